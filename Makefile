@@ -1,0 +1,30 @@
+# Beatlark: `make run` sets up, builds and starts the program;
+# `make test` sets up, builds and runs every test headless.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+
+.PHONY: all deps test-deps configure build run test clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+test-deps:
+	@scripts/install-deps.sh --test
+
+configure:
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: deps configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/beatlark
+
+test: test-deps configure
+	@cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,18 @@
+#include "platform/audio/AudioOutput.h"
+
+namespace audio {
+namespace {
+class SilentOutput final : public Output {
+public:
+    void selectInstrument(int) override {}
+    void playNote(int, int) override {}
+    void playClip(const std::shared_ptr<const Clip>&) override {}
+};
+SilentOutput silent;
+Output* current = &silent;
+}  // namespace
+
+Output& output() { return *current; }
+void setOutput(Output* out) { current = out ? out : &silent; }
+
+}  // namespace audio

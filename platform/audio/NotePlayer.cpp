@@ -1,0 +1,13 @@
+#include "platform/audio/NotePlayer.h"
+#include "platform/audio/AudioOutput.h"
+
+void NotePlayer::setInstrument(int instrument) {
+    instrument_ = instrument;
+    audio::output().selectInstrument(instrument);
+}
+
+void NotePlayer::PlayNote(int note, int velocity) { audio::output().playNote(note, velocity); }
+
+void NotePlayer::allNotesOff() {
+    for (int n = 0; n <= 127; ++n) PlayNote(n, 0);
+}

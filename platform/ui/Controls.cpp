@@ -1,0 +1,160 @@
+#include "platform/ui/Controls.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/Failure.h"
+
+namespace ui {
+
+// ---- PictureButton ----------------------------------------------------------
+
+PictureButton::PictureButton(QWidget* parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setStyleSheet(QStringLiteral("QToolButton { background: #FFFFFF; border: none; }"));
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (Action) platform::runHandler(name, Action);
+    });
+}
+
+void PictureButton::setIcon(const Picture* picture) {
+    icon_ = picture;
+    showIcon();
+}
+
+void PictureButton::resizeEvent(QResizeEvent* e) {
+    QToolButton::resizeEvent(e);
+    showIcon();
+}
+
+void PictureButton::showIcon() {
+    if (!icon_ || icon_->isNull()) {
+        QToolButton::setIcon(QIcon());
+        return;
+    }
+    const QSize room = size() - QSize(4, 4);
+    QImage scaled = icon_->scaled(room * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatioF());
+    QToolButton::setIcon(QIcon(QPixmap::fromImage(scaled)));
+    setIconSize(scaled.deviceIndependentSize().toSize());
+}
+
+// ---- Label -------------------------------------------------------------------
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void Label::setTextColor(QRgb rgb) {
+    color_ = rgb | 0xFF000000;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgb(color_));
+    setPalette(p);
+}
+
+// ---- TextField -----------------------------------------------------------------
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+    bool swallowed = false;
+    if (KeyDown) {
+        const QString key = event->text();
+        platform::runHandler("key down", [&] { swallowed = KeyDown(key); });
+    }
+    if (swallowed) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::pressKey(const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, text.isEmpty() ? 0 : Qt::Key_A, Qt::NoModifier, text);
+    keyPressEvent(&press);
+}
+
+// ---- ListBox -------------------------------------------------------------------
+
+class TextTableModel : public QAbstractTableModel {
+public:
+    explicit TextTableModel(platform::TextTable& t, QObject* parent) : QAbstractTableModel(parent), t_(t) {
+        t_.onChange = [this](const platform::TextTable::Change& c) {
+            if (c.rows) {
+                beginResetModel();
+                endResetModel();
+            } else {
+                const QModelIndex i = index(c.row, c.column);
+                emit dataChanged(i, i);
+            }
+        };
+    }
+    ~TextTableModel() override { t_.onChange = nullptr; }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : t_.RowCount(); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : t_.ColumnCount(); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        return t_.Cell(i.row(), i.column());
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        if (!i.isValid() || role != Qt::EditRole) return false;
+        t_.SetCell(i.row(), i.column(), v.toString());
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (t_.ColumnEditable(i.column())) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+private:
+    platform::TextTable& t_;
+};
+
+ListBox::ListBox(int columns, QWidget* parent) : QTableView(parent), table_(columns) {
+    model_ = new TextTableModel(table_, this);
+    setModel(model_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->setDefaultSectionSize(18);
+    horizontalHeader()->setDefaultSectionSize(columns > 1 ? 38 : 34);
+}
+
+ListBox::~ListBox() { setModel(nullptr); }
+
+void ListBox::EditCell(int row, int column) {
+    const QModelIndex i = model_->index(row, column);
+    if (!i.isValid()) throw platform::OutOfBoundsException("cell outside the list");
+    setCurrentIndex(i);
+    edit(i);
+}
+
+void ListBox::clickCell(int row, int column) {
+    bool handled = false;
+    if (CellClick) platform::runHandler(name, [&] { handled = CellClick(row, column, 0, 0); });
+    (void)handled;
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && CellClick) {
+        const QRect r = visualRect(i);
+        const QPoint p = event->position().toPoint() - r.topLeft();
+        bool handled = false;
+        platform::runHandler(name, [&] { handled = CellClick(i.row(), i.column(), p.x(), p.y()); });
+        if (handled) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+}  // namespace ui

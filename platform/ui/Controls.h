@@ -1,0 +1,86 @@
+#pragma once
+// Small controls of the toolkit layer over Qt widgets: a picture button whose
+// icon is its state, a label with a text colour, a text field with a
+// key-down event, and a list of text cells with a cell-click event.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+
+#include "platform/TextTable.h"
+#include "platform/ui/Graphics.h"
+
+namespace ui {
+
+// Shows only its icon. Icon() returns the very picture object last set, so
+// states can be told apart by identity with the kept pictures.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+    const Picture* Icon() const { return icon_; }
+    void setIcon(const Picture* picture);
+    std::function<void()> Action;
+    const char* name = "button";
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void showIcon();
+    const Picture* icon_ = nullptr;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    QRgb TextColor() const { return color_; }
+    void setTextColor(QRgb rgb);
+
+private:
+    QRgb color_ = 0xFF000000;
+};
+
+// The key-down handler gets the key's text and returns true to swallow it.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget* parent = nullptr);
+    std::function<bool(const QString& key)> KeyDown;
+    // Delivers one key press as the window system would.
+    void pressKey(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TextTableModel;
+
+// A list control: a table of text cells shown in a view.
+class ListBox : public QTableView {
+    Q_OBJECT
+public:
+    ListBox(int columns, QWidget* parent = nullptr);
+    ~ListBox() override;
+    platform::TextTable& table() { return table_; }
+    const platform::TextTable& table() const { return table_; }
+
+    // The list's cell-click event; true when the click was handled.
+    std::function<bool(int row, int column, int x, int y)> CellClick;
+    const char* name = "list";
+    // Starts editing a cell (its column must be editable).
+    void EditCell(int row, int column);
+    // Delivers a click on a cell as the window system would.
+    void clickCell(int row, int column);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    platform::TextTable table_;
+    TextTableModel* model_;
+};
+
+}  // namespace ui

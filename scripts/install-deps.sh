@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, run and test Beatlark.
+# Only installs what is missing; uses sudo when not run as root.
+set -euo pipefail
+
+BUILD_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev
+            fluid-soundfont-gm libportmidi-dev libsndfile1-dev libgtest-dev
+            fonts-liberation libxtst-dev)
+TEST_PKGS=(xvfb xauth pulseaudio pulseaudio-utils imagemagick)
+
+want=("${BUILD_PKGS[@]}")
+if [ "${1:-}" = "--test" ]; then want+=("${TEST_PKGS[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
