@@ -98,6 +98,13 @@ int FakeBackend::addDevice(const std::string& name, bool input, bool output, boo
     return static_cast<int>(state_->devices.size()) - 1;
 }
 
+int FakeBackend::addWithoutInfo()
+{
+    const int id = addDevice("", true, false, false);
+    state_->devices.back().listed = false;
+    return id;
+}
+
 bool FakeBackend::push(int id, int status, int data1, int data2)
 {
     Device* d = deviceIn(*state_, id);
@@ -176,7 +183,7 @@ int FakeBackend::countDevices()
 std::optional<DeviceDescription> FakeBackend::device(int id)
 {
     const Device* d = find(id);
-    if (!d)
+    if (!d || !d->listed)
         return std::nullopt;
     return d->description;
 }

@@ -39,6 +39,8 @@ public:
     int addInput(const std::string& name, bool opens = true);
     int addOutput(const std::string& name);
     int addDevice(const std::string& name, bool input, bool output, bool opens = true);
+    // A device number that is counted but for which DeviceInfo gives nothing.
+    int addWithoutInfo();
 
     // Queues one message on the open stream of input `id`; false if dropped.
     bool push(int id, int status, int data1, int data2);
@@ -63,6 +65,7 @@ public:
 
     struct Device {
         DeviceDescription description;
+        bool listed = true;
         bool opens = true;
         bool present = true;
         bool open = false;

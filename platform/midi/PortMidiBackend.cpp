@@ -117,3 +117,11 @@ Backend& portMidiBackend()
 }
 
 } // namespace midi
+
+// PortMidi keeps, and never frees, the strings it reads while looking up the
+// default devices at initialisation. A leak checker (the sanitizer build)
+// would otherwise fail every run that touches real MIDI.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:find_default_device\n";
+}

@@ -29,10 +29,11 @@ TEST(MidiKitScan, ListsDevicesInOrderWithTheirKinds)
     fake.addInput("Keys A");
     fake.addOutput("Synth");
     fake.addDevice("Both ways", true, true);
+    fake.addWithoutInfo();
 
     PortMidiMBS pm;
     EXPECT_EQ(fake.initialiseCount(), 1);
-    ASSERT_EQ(pm.CountDevices(), 3);
+    ASSERT_EQ(pm.CountDevices(), 4);
 
     struct Row { const char* name; bool input; bool output; };
     const Row rows[] = {{"Keys A", true, false}, {"Synth", false, true}, {"Both ways", true, true}};
@@ -44,7 +45,8 @@ TEST(MidiKitScan, ListsDevicesInOrderWithTheirKinds)
         EXPECT_EQ(info->HasOutput(), rows[i].output) << i;
         EXPECT_EQ(info->ID(), i);
     }
-    EXPECT_EQ(pm.DeviceInfo(3), nullptr);
+    EXPECT_EQ(pm.DeviceInfo(3), nullptr) << "counted, but no information";
+    EXPECT_EQ(pm.DeviceInfo(4), nullptr);
     EXPECT_EQ(pm.DeviceInfo(-1), nullptr);
     EXPECT_TRUE(fake.journal().empty()) << "listing devices opens nothing";
 }
