@@ -1,0 +1,83 @@
+// Clips mixed into the stream: several at once, exact to the frame, and
+// always given back to the user-interface thread when done.
+#include "platform/audio/ClipMixer.h"
+#include "platform/audio/OfflineRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using audio::Clip;
+using audio::Output;
+
+std::shared_ptr<const Clip> flat(float level, std::size_t frames, int rate = audio::kEngineRate) {
+    auto c = std::make_shared<Clip>();
+    c->samples.assign(2 * frames, level);
+    c->sampleRate = rate;
+    return c;
+}
+
+audio::EngineConfig clipsOnly() {
+    audio::EngineConfig c;
+    c.soundFont = "/nonexistent/none.sf2";
+    c.notice = [](const std::string&) {};
+    return c;
+}
+
+TEST(ClipMix, TwoClicksAddUpFromTheirFirstFrames) {
+    audio::OfflineRenderer r(clipsOnly());
+    const auto a = flat(0.25f, 100), b = flat(0.5f, 50);
+    r.at(10, [&](Output& o) { o.playClip(a); o.playClip(b); });
+    r.at(30, [&](Output& o) { o.playClip(b); });
+    const auto out = r.render(200);
+    EXPECT_EQ(out.left[9], 0.f);
+    EXPECT_FLOAT_EQ(out.left[10], 0.75f);
+    EXPECT_FLOAT_EQ(out.right[29], 0.75f);
+    EXPECT_FLOAT_EQ(out.left[30], 1.25f);   // the same clip twice, overlapping
+    EXPECT_FLOAT_EQ(out.left[60], 0.75f);   // the first b has ended
+    EXPECT_FLOAT_EQ(out.left[80], 0.25f);
+    EXPECT_FLOAT_EQ(out.left[109], 0.25f);
+    EXPECT_EQ(out.left[110], 0.f);
+}
+
+TEST(ClipMix, ClipAtAnotherRateIsConvertedBeforePlaying) {
+    audio::OfflineRenderer r(clipsOnly());
+    r.at(0, [](Output& o) { o.playClip(flat(0.5f, 100, audio::kEngineRate / 2)); });
+    const auto out = r.render(400);
+    EXPECT_FLOAT_EQ(out.left[150], 0.5f);
+    EXPECT_EQ(out.left[250], 0.f);
+}
+
+TEST(ClipMix, MoreClicksThanVoicesKeepTheNewestAndReleaseEveryClip) {
+    audio::ClipMixer mixer;
+    std::weak_ptr<const Clip> watch;
+    std::vector<float> l(64), r(64);
+    {
+        const int count = audio::ClipMixer::kVoices + 8;
+        for (int i = 0; i < count; ++i) {
+            auto c = flat(1.f, 1000 - i);
+            if (i == 0) watch = c;
+            ASSERT_TRUE(mixer.play(c));
+        }
+        mixer.mix(l.data(), r.data(), 64);
+        EXPECT_FLOAT_EQ(l[0], float(audio::ClipMixer::kVoices));
+    }
+    mixer.collect();
+    EXPECT_TRUE(watch.expired()) << "a clip that gave way was not released";
+    for (int i = 0; i < 20; ++i) mixer.mix(l.data(), r.data(), 64);
+    mixer.collect();
+    EXPECT_EQ(mixer.held(), 0u);
+    EXPECT_FALSE(mixer.play(std::make_shared<Clip>())) << "an empty clip is not queued";
+    EXPECT_FALSE(mixer.play(nullptr));
+}
+
+TEST(ClipMix, FullQueueRefusesWithoutHolding) {
+    audio::ClipMixer mixer;  // nothing mixes: the queue fills up
+    const auto c = flat(1.f, 10);
+    int accepted = 0;
+    for (int i = 0; i < 1000; ++i) accepted += mixer.play(c) ? 1 : 0;
+    EXPECT_EQ(accepted, 256);
+    EXPECT_EQ(mixer.held(), 256u);
+}
+
+}  // namespace
