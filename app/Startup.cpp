@@ -7,6 +7,8 @@
 #include "app/Beatlark.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
+#include "platform/audio/SynthEngine.h"
+#include "resources/Resources.h"
 
 namespace beatlark {
 namespace {
@@ -35,6 +37,10 @@ int run(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Beatlark"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    res::installFonts();
+    // Sound for the whole run; silent (with one line on stderr) when no
+    // SoundFont or audio device can be had.
+    auto audioEngine = audio::startDefaultOutput();
     App().Event_Open();
     Window1 window;
     window.show();
