@@ -1,11 +1,40 @@
 #include "scoring/ResultsWindow.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 
-// Placeholder until the results window lands.
+#include "app/Module1.h"
+#include "engine/Window1.h"
+#include "platform/Failure.h"
+#include "resources/Resources.h"
+#include "scoring/ReplayControl.h"
+#include "scoring/TimingGraph.h"
+
 namespace {
 resultswin* theResults = nullptr;
+
+// The form's size; the results button replaces it at once.
+constexpr int kFormWidth = 652;
+constexpr int kFormHeight = 478;
+// The canvas keeps the form's distances to the window's edges: it starts 45
+// below the top and reaches 151 below the bottom.
+constexpr int kCanvasTop = 45;
+constexpr int kCanvasBelowBottom = 151;
+}  // namespace
+
+// ---- GraphCanvas ------------------------------------------------------------
+
+GraphCanvas::GraphCanvas(QWidget* parent) : ui::Canvas(parent) { name = "results graph"; }
+
+void GraphCanvas::paintEvent(QPaintEvent*) {
+    ui::Graphics g;
+    if (Paint) platform::runHandler(name, [&] { Paint(g); });
+    drawn_ = g.ops();  // whatever was drawn before a failure still shows
+    QPainter painter(this);
+    ui::replay(drawn_, painter);
 }
+
+// ---- resultswin -----------------------------------------------------------
 
 resultswin* resultswin::get() {
     if (!theResults) {
@@ -14,21 +43,94 @@ resultswin* resultswin::get() {
     }
     return theResults;
 }
+
 resultswin* resultswin::current() { return theResults; }
-resultswin::resultswin() : QWidget(nullptr) {
+
+resultswin::resultswin() : QWidget(Window1::instance(), Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(652, 478);
-    Canvas1 = new ui::Canvas(this);
-    BevelButton1 = new ui::PictureButton(this);
+    Layout();
+    CreateControls();
+    platform::runHandler("results window open", [this] { Event_Open(); });
 }
+
 resultswin::~resultswin() {
     if (theResults == this) theResults = nullptr;
 }
-void resultswin::Canvas1_Paint(ui::Graphics&) {}
-void resultswin::BevelButton1_Action() {}
+
+void resultswin::Layout() {
+    setWindowTitle(QStringLiteral("Results"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+    setPalette(p);
+    setAutoFillBackground(true);
+    setFixedSize(kFormWidth, kFormHeight);
+    // Centred over the main window.
+    if (QWidget* main = parentWidget()) {
+        const QRect over = main->frameGeometry();
+        move(over.center().x() - kFormWidth / 2, over.center().y() - kFormHeight / 2);
+    }
+}
+
+void resultswin::CreateControls() {
+    Canvas1 = new GraphCanvas(this);
+    Canvas1->setGeometry(0, kCanvasTop, kFormWidth, kFormHeight + kCanvasBelowBottom - kCanvasTop);
+    Canvas1->Paint = [this](ui::Graphics& g) { Canvas1_Paint(g); };
+
+    BevelButton1 = new ui::PictureButton(this);
+    BevelButton1->name = "replay button";
+    BevelButton1->setGeometry(5, 0, 89, 45);
+    BevelButton1->setFocusPolicy(Qt::StrongFocus);
+    BevelButton1->setIcon(res::play());
+    BevelButton1->Action = [this] { BevelButton1_Action(); };
+}
+
+void resultswin::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (Canvas1) Canvas1->setGeometry(0, kCanvasTop, width(), height() + kCanvasBelowBottom - kCanvasTop);
+}
+
+void resultswin::setFixedSizeKeepingCentre(int w, int h) {
+    const QPoint centre = geometry().center();
+    setFixedSize(w, h);
+    move(pos() + (centre - geometry().center()));
+}
+
+void resultswin::setWidth(int w) { setFixedSizeKeepingCentre(w, height()); }
+void resultswin::setHeight(int h) { setFixedSizeKeepingCentre(width(), h); }
+
+void resultswin::Canvas1_Paint(ui::Graphics& g) {
+    Window1& main = platform::deref(Window1::instance(), "main window");
+    scoring::GraphTempo tempo;
+    tempo.testTempo = Module1::lasttesttickspeed;
+    tempo.ts = [&main](std::int64_t units) { return main.ts(units); };
+    tempo.tempoplace = [&main](std::int64_t ticks) { return main.tempoplace(ticks); };
+    const ui::ListBox& key = platform::deref(main.notelist, "answer key");
+    scoring::drawTimingGraph(g, key.table(), main.beatsinbar, tempo);
+}
+
+void resultswin::BevelButton1_Action() {
+    Window1& main = platform::deref(Window1::instance(), "main window");
+    if (BevelButton1->Icon() == res::play()) {
+        scoring::startReplay(main);
+        BevelButton1->setIcon(res::smallstop());
+    } else {
+        scoring::stopReplay(main);
+        BevelButton1->setIcon(res::play());
+    }
+}
+
 void resultswin::Event_Open() {}
-void resultswin::Event_Close() {}
+
+void resultswin::Event_Close() {
+    // Only the replay tick stops: the slider, the note sounding and the
+    // all-notes-off timer stay as they are.
+    if (Window1* main = Window1::instance()) main->replaytimer.setEnabled(false);
+}
+
 void resultswin::closeEvent(QCloseEvent* e) {
-    Event_Close();
     e->accept();
+    platform::runHandler("results window close", [this] { Event_Close(); });
 }

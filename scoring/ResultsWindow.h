@@ -1,9 +1,30 @@
 #pragma once
-// The results window: the timing graph of the last test and the replay button.
+// The results window: the timing graph of the last test and the button that
+// starts and stops the replay of the player's taps. At most one exists.
 #include <QWidget>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+
+// The graph's canvas. Unlike the main window's canvases, whose paint
+// handlers generate bars and so must run only when asked, this one has a
+// paint handler without side effects: it runs on every paint the window
+// system raises (shown, resized, uncovered), so the graph always shows the
+// answer key as it stands.
+class GraphCanvas : public ui::Canvas {
+    Q_OBJECT
+public:
+    explicit GraphCanvas(QWidget* parent = nullptr);
+    // What the last paint drew.
+    const std::vector<ui::DrawOp>& drawnOps() const { return drawn_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<ui::DrawOp> drawn_;
+};
 
 class resultswin : public QWidget {
     Q_OBJECT
@@ -15,8 +36,16 @@ public:
     resultswin();
     ~resultswin() override;
 
-    ui::Canvas* Canvas1 = nullptr;
+    GraphCanvas* Canvas1 = nullptr;
     ui::PictureButton* BevelButton1 = nullptr;
+
+    // The window's size as the program sets it. The player cannot resize
+    // the window, so use these rather than QWidget::resize. A new size keeps
+    // the window's centre where it was.
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void setWidth(int w);
+    void setHeight(int h);
 
     void Canvas1_Paint(ui::Graphics& g);
     void BevelButton1_Action();
@@ -25,4 +54,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void setFixedSizeKeepingCentre(int w, int h);
 };

@@ -1,5 +1,6 @@
 #include "engine/Window1.h"
 
-// Placeholder until this part lands.
-QString Window1::decpw(const QString&) { return {}; }
-QString Window1::encpw(const QString&) { return {}; }
+#include "scoring/LineScrambler.h"
+
+QString Window1::decpw(const QString& line) { return scoring::unscrambleLine(line); }
+QString Window1::encpw(const QString& text) { return scoring::scrambleLine(text); }
