@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "app/Module1.h"
 #include "engine/Window1.h"
@@ -87,19 +88,18 @@ void resultswin::CreateControls() {
     BevelButton1->Action = [this] { BevelButton1_Action(); };
 }
 
+// The player cannot resize the window; the program sets its size (with
+// setFixedWidth/setFixedHeight, as the size is fixed). A new size keeps the
+// window's centre where it was, so a new window stays centred over the main
+// window once the results button has sized it.
 void resultswin::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (Canvas1) Canvas1->setGeometry(0, kCanvasTop, width(), height() + kCanvasBelowBottom - kCanvasTop);
+    if (event->oldSize().isValid()) {
+        const QSize grown = event->size() - event->oldSize();
+        move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
+    }
 }
-
-void resultswin::setFixedSizeKeepingCentre(int w, int h) {
-    const QPoint centre = geometry().center();
-    setFixedSize(w, h);
-    move(pos() + (centre - geometry().center()));
-}
-
-void resultswin::setWidth(int w) { setFixedSizeKeepingCentre(w, height()); }
-void resultswin::setHeight(int h) { setFixedSizeKeepingCentre(width(), h); }
 
 void resultswin::Canvas1_Paint(ui::Graphics& g) {
     Window1& main = platform::deref(Window1::instance(), "main window");

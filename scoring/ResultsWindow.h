@@ -39,14 +39,6 @@ public:
     GraphCanvas* Canvas1 = nullptr;
     ui::PictureButton* BevelButton1 = nullptr;
 
-    // The window's size as the program sets it. The player cannot resize
-    // the window, so use these rather than QWidget::resize. A new size keeps
-    // the window's centre where it was.
-    int Width() const { return width(); }
-    int Height() const { return height(); }
-    void setWidth(int w);
-    void setHeight(int h);
-
     void Canvas1_Paint(ui::Graphics& g);
     void BevelButton1_Action();
     void Event_Open();
@@ -59,5 +51,4 @@ protected:
 private:
     void Layout();
     void CreateControls();
-    void setFixedSizeKeepingCentre(int w, int h);
 };

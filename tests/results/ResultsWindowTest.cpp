@@ -1,0 +1,92 @@
+// The results window: one instance, its form, the sizes the results button
+// gives it, its graph from the answer key, and what closing it does.
+#include <QCloseEvent>
+
+#include "ResultsFixture.h"
+
+namespace {
+
+class ResultsWindowTest : public ResultsFixture {};
+
+TEST_F(ResultsWindowTest, OneWindowTitledResultsThatThePlayerCannotResize) {
+    openWindow();
+    EXPECT_EQ(resultswin::current(), nullptr);
+    resultswin& first = results();
+    EXPECT_EQ(&results(), &first);
+    EXPECT_EQ(resultswin::current(), &first);
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_EQ(first.windowTitle(), "Results");
+    EXPECT_EQ(first.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(first.minimumSize(), first.maximumSize());
+    EXPECT_EQ(first.size(), QSize(652, 478));
+    EXPECT_EQ(first.BevelButton1->Icon(), res::play());
+    EXPECT_EQ(first.BevelButton1->geometry(), QRect(5, 0, 89, 45));
+    EXPECT_EQ(first.Canvas1->geometry(), QRect(0, 45, 652, 584));
+}
+
+TEST_F(ResultsWindowTest, ResultsButtonSizesTheWindowFromBeatsAndBars) {
+    Window1& w = openWindow();
+    struct Case {
+        int beats, bars, width, height;
+    };
+    for (const Case& c : {Case{4, 4, 1010, 220}, Case{2, 4, 530, 220}, Case{5, 16, 1250, 580}, Case{3, 8, 770, 340}}) {
+        SCOPED_TRACE(c.beats * 100 + c.bars);
+        w.beatsinbar = c.beats;
+        w.bars = c.bars;
+        clock.inject([&] { w.BevelButton3_Action(); });
+        resultswin* r = resultswin::current();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->size(), QSize(c.width, c.height));
+        EXPECT_EQ(r->minimumSize(), r->maximumSize());
+        // The graph's canvas stays locked to all four edges.
+        EXPECT_EQ(r->Canvas1->geometry(), QRect(0, 45, c.width, c.height + 106));
+    }
+}
+
+TEST_F(ResultsWindowTest, ANewWindowStandsCentredOverTheMainWindow) {
+    Window1& w = openWindow();
+    w.move(100, 80);
+    w.beatsinbar = 3;
+    w.bars = 8;
+    clock.inject([&] { w.BevelButton3_Action(); });
+    const QPoint off = resultswin::current()->frameGeometry().center() - w.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
+}
+
+TEST_F(ResultsWindowTest, GraphShowsTheAnswerKeyWheneverTheWindowPaints) {
+    openWindow();
+    fillKey({{150, "153", "153", 0}, {540, "", "", 0}});
+    resultswin& r = results();
+    r.Canvas1->grab();
+    std::vector<std::tuple<const Picture*, double, double>> drawn;
+    for (const ui::DrawOp& op : r.Canvas1->drawnOps())
+        if (op.kind == ui::DrawOp::PictureOp) drawn.emplace_back(op.picture, op.x, op.y);
+    ASSERT_EQ(drawn.size(), 7u);
+    EXPECT_EQ(drawn[4], std::make_tuple((const Picture*)res::bldot(), 321.0, 55.0));
+    EXPECT_EQ(drawn[5], std::make_tuple((const Picture*)res::bbdot(), 315.0, 45.0));
+    EXPECT_EQ(drawn[6], std::make_tuple((const Picture*)res::bbdot(), 135.0, 100.0));
+
+    // A later paint shows the key as it stands then.
+    window->notelist->table().DeleteAllRows();
+    r.Canvas1->grab();
+    EXPECT_EQ(r.Canvas1->drawnOps().size(), 8u);
+}
+
+TEST_F(ResultsWindowTest, ClosingStopsOnlyTheReplayTick) {
+    Window1& w = openWindow();
+    fillKey({{0, "0", "0", 0}, {600, "600", "600", 1}});
+    results();
+    clickReplayButton();
+    clock.advanceMs(50);  // the first row sounds
+    ASSERT_TRUE(w.replaytimer.Enabled());
+    const auto before = audioLog.events().size();
+    closeResults();
+    EXPECT_FALSE(w.replaytimer.Enabled());
+    EXPECT_FALSE(w.Slider1->isEnabled());
+    EXPECT_EQ(audioLog.events().size(), before);  // nothing silenced
+    EXPECT_EQ(resultswin::current(), nullptr);
+    // The next window starts with its button at `play`.
+    EXPECT_EQ(results().BevelButton1->Icon(), res::play());
+}
+
+}  // namespace
