@@ -135,7 +135,7 @@ TEST_F(GeneratingRepaint, AFourByFourTestHasFifteenGroupsAndEndsWithACrotchetAnd
     const auto& t = w.notelist->table();
     EXPECT_EQ(t.Cell(0, 0), "0");
     EXPECT_EQ(t.Cell(0, 4), "0");
-    EXPECT_EQ(t.Cell(t.LastIndex(), 0), "900");  // beat 15 of 16
+    EXPECT_EQ(t.Cell(t.LastIndex(), 0), "840");  // beat 15 of 16
     EXPECT_EQ(t.Cell(t.LastIndex(), 4), "0");
     // The last page: three groups, then the closing rest, the rest at the pen.
     const auto& ops = w.Canvas1->lastOps();
@@ -177,7 +177,8 @@ TEST_F(GeneratingRepaint, ARepeatDrawsTheListAndAShortListFallsBackToTheRules) {
     generateTest();
     const auto& t = w.notelist->table();
     // Beats 1..5 from the list (0, 2, rest, 4, 3), the rest crotchets.
-    std::vector<std::int64_t> head(onsets().begin(), onsets().begin() + 9);
+    const auto all = onsets();
+    std::vector<std::int64_t> head(all.begin(), all.begin() + 9);
     EXPECT_EQ(head, (std::vector<std::int64_t>{0, 60, 90, 180, 195, 210, 225, 270, 300}));
     EXPECT_EQ(t.Cell(1, 4), "2");
     EXPECT_EQ(w.refreshrow, 15);
