@@ -1,0 +1,35 @@
+#pragma once
+// The whole program on the test clock with the options window at hand.
+// Message boxes are recorded instead of waiting for a click.
+#include <QStringList>
+
+#include "options/OptionWindow.h"
+#include "support/AppFixture.h"
+
+class OptionsFixture : public AppFixture {
+protected:
+    QStringList messages;
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        savedMessageBox_ = optionwin::messageBox;
+        optionwin::messageBox = [this](const QString& text) { messages << text; };
+    }
+    void TearDown() override {
+        if (optionwin::exists()) optionwin::get()->Close();
+        optionwin::messageBox = savedMessageBox_;
+        AppFixture::TearDown();
+    }
+
+    // The options window as the options button asks for it: the open one,
+    // or a new one whose opening has run.
+    optionwin& options() { return *optionwin::get(); }
+    // Closes it and asks for a new one, as the next click on the button does.
+    optionwin& reopenOptions() {
+        optionwin::get()->Close();
+        return options();
+    }
+
+private:
+    std::function<void(const QString&)> savedMessageBox_;
+};
