@@ -11,6 +11,8 @@ namespace ui {
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The first showing of a canvas paints it, as a window system would.
+    Refresh();
 }
 
 void Canvas::Refresh() {
