@@ -44,6 +44,13 @@ void writeLinesAtomically(const QString& path, const QStringList& lines) {
             throw IOException("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
         }
     }
+    // commit() misses a failure of the final flush of its buffer (a full
+    // disk, a file size limit), and would then put a cut-off file in place.
+    if (!f.flush()) {
+        const std::string why = f.errorString().toStdString();
+        f.cancelWriting();
+        throw IOException("cannot write " + path.toStdString() + ": " + why);
+    }
     if (!f.commit()) throw IOException("cannot save " + path.toStdString() + ": " + f.errorString().toStdString());
 }
 
