@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "notation/RhythmGroups.h"
 #include "platform/audio/Sound.h"
 #include "resources/Resources.h"
 
@@ -76,43 +77,27 @@ TEST(Catalogue, EachPictureHasTheSizeItIsDrawnAt) {
 
 // The rhythm groups are drawn at a quarter of their size with their top at
 // y 100 over canvasback, each a quarter of its notespace after the last.
-struct GroupCase {
-    Picture* (*accessor)();
-    int notespace;
-    bool noteOnTheBeat;  // the first ink is a notehead (else a rest)
-};
-const GroupCase kGroups[] = {
-    {res::crot, 201, true},   {res::CR, 266, false},    {res::quav, 286, true},
-    {res::sniff, 288, false}, {res::semi, 430, true},   {res::saus, 356, true},
-    {res::wood, 364, true},   {res::dobe, 304, true},   {res::trip, 405, true},
-    {res::cq, 353, true},     {res::dqsq, 350, true},   {res::rtrip, 413, false},
-    {res::ssssss, 638, true}, {res::ssqq, 420, true},   {res::ssssq, 516, true},
-    {res::qssss, 510, true},  {res::eef, 363, true},    {res::rttt, 414, false},
-    {res::rqs, 353, false},   {res::sddss, 435, true},  {res::ddddss, 495, true},
-    {res::sdddds, 495, true}, {res::sssss, 457, true},  {res::ssrss, 457, true},
-    {res::sssrs, 463, true},
-};
 constexpr int kLineY = 160;  // the staff line's middle on canvasback
 
 int alphaAt(const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)); }
 
 TEST(RhythmGroups, FitTheirPenAdvanceAndStandOnTheStaffLine) {
     const int height = res::crot()->height();
-    for (const GroupCase& g : kGroups) {
-        const Picture* p = g.accessor();
+    for (int number = 0; number < notation::kGroupCount; ++number) {
+        const notation::RhythmGroup& group = notation::rhythmGroup(number);
+        SCOPED_TRACE(group.picture);
+        const Picture* p = res::picture(group.picture);
         ASSERT_NE(p, nullptr);
-        SCOPED_TRACE(p->width());
         EXPECT_EQ(p->height(), height);  // one vertical frame for all
-        EXPECT_LE(p->width() * 0.25, g.notespace * 0.25);
-        // The line's band at full size: rows (160 - 100) * 4 +- 3.
+        EXPECT_LE(p->width() * 0.25, group.notespace * 0.25);
+        // The staff line's row at full size.
         const QImage img = p->convertToFormat(QImage::Format_ARGB32);
         const int row = (kLineY - 100) * 4;
         bool inkOnLine = false;
-        for (int x = 0; x < img.width() && !inkOnLine; ++x)
-            inkOnLine = alphaAt(img, x, row) > 128;
+        for (int x = 0; x < img.width() && !inkOnLine; ++x) inkOnLine = alphaAt(img, x, row) > 128;
         EXPECT_TRUE(inkOnLine);
-        // A group beginning with a note has a notehead at its left edge, on the line.
-        if (g.noteOnTheBeat) {
+        // A group with a note on the beat begins with that notehead, on the line.
+        if (!group.onsets.empty() && group.onsets.front() == 0) {
             int best = 0;
             for (int x = 0; x < 12; ++x) best = std::max(best, alphaAt(img, x, row));
             EXPECT_GT(best, 128);

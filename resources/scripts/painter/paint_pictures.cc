@@ -4,6 +4,7 @@
 // engraved (the cover reuses two engraved groups):
 //   paint_pictures <resources folder>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -390,6 +391,44 @@ void paintCover() {
     save(image, "cover");
 }
 
+// The program's icon for desktop menus (packaging/beatlark.png, 256 x 256):
+// the lark on a violet tile with a pair of quavers.
+void paintProgramIcon() {
+    QImage image = blank(256, 256);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QLinearGradient tile(QPointF(0, 0), QPointF(0, 256));
+    tile.setColorAt(0, QColor(0xA0, 0x4C, 0xFF));
+    tile.setColorAt(1, QColor(0x60, 0x00, 0xC8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(24, 196, 208, 5));  // the staff line the lark stands on
+    QImage quav(out("quav"));
+    if (!quav.isNull()) {
+        QPainter tp(&quav);
+        tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tp.fillRect(quav.rect(), Qt::white);
+        tp.end();
+        p.drawImage(QRectF(184, 20, quav.width() * 0.3, quav.height() * 0.3), quav);
+    }
+    p.save();
+    p.translate(14, 196 - 90 * 1.65);
+    p.scale(1.65, 1.65);
+    drawLark(p);
+    p.restore();
+    p.end();
+    const QString path = QDir(gResources).filePath("../packaging/beatlark.png");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    std::printf("%-12s %d x %d\n", "beatlark", image.width(), image.height());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -407,5 +446,6 @@ int main(int argc, char** argv) {
     paintDots();
     paintCanvasBack();
     paintCover();
+    paintProgramIcon();
     return 0;
 }
