@@ -1,0 +1,221 @@
+#include "EngineFixture.h"
+#include "engine/Taps.h"
+#include "engine/TimeConversions.h"
+#include "platform/TextNumbers.h"
+#include "platform/midi/PortMidiKit.h"
+#include "resources/Resources.h"
+
+using engine::KeyVerdict;
+using engine::TapState;
+using Integer = std::int64_t;
+
+TEST(KeyboardGuards, DecideInTheirOrder) {
+    TapState ok;  // play-through, a note left, in time
+    ok.notesPlayed = 0, ok.notesExpected = 4, ok.sinceOrigin = 200, ok.barLength = 240;
+    struct Case { const char* what; TapState s; KeyVerdict verdict; };
+    std::vector<Case> cases;
+    auto with = [&](auto change) { TapState s = ok; change(s); return s; };
+    cases.push_back({"a tap", ok, KeyVerdict::Tap});
+    cases.push_back({"MIDI chosen", with([](TapState& s) { s.midiInput = true; }), KeyVerdict::Swallow});
+    cases.push_back({"listening, before its last 40 ticks",
+                     with([](TapState& s) { s.listenPlay = true, s.allowPlay = false; }), KeyVerdict::Swallow});
+    cases.push_back({"count-in of listen-and-play",
+                     with([](TapState& s) { s.listenPlay = true, s.allowPlay = true, s.countIn = true; }),
+                     KeyVerdict::Swallow});
+    cases.push_back({"count-in of play-through counts",
+                     with([](TapState& s) { s.countIn = true, s.allowPlay = false; }), KeyVerdict::Tap});
+    cases.push_back({"no note left", with([](TapState& s) { s.notesPlayed = 4; }), KeyVerdict::Swallow});
+    cases.push_back({"no note left wins over too early",
+                     with([](TapState& s) { s.notesPlayed = 4, s.sinceOrigin = 0; }), KeyVerdict::Swallow});
+    cases.push_back({"too early", with([](TapState& s) { s.sinceOrigin = 199; }), KeyVerdict::PassOn});
+    for (const auto& c : cases) EXPECT_EQ(engine::keyVerdict(c.s), c.verdict) << c.what;
+    EXPECT_TRUE(engine::midiTapAccepted(ok));
+    EXPECT_TRUE(engine::midiTapAccepted(with([](TapState& s) { s.listenPlay = true, s.allowPlay = true, s.countIn = true; })));
+    EXPECT_FALSE(engine::midiTapAccepted(with([](TapState& s) { s.sinceOrigin = 199; })));
+    EXPECT_FALSE(engine::midiTapAccepted(with([](TapState& s) { s.notesPlayed = 4; })));
+}
+
+TEST(TapMarks, ATapBeforeItsBarLineGoesToTheStartOfTheStrip) {
+    EXPECT_EQ(engine::tapMarkPlace(240, 240, 237, 237), 0);   // 3 ticks early for a bar-line note
+    EXPECT_EQ(engine::tapMarkPlace(240, 240, 240, 0), 0);
+    EXPECT_EQ(engine::tapMarkPlace(240, 240, 243, 3), 3);
+    EXPECT_EQ(engine::tapMarkPlace(250, 240, 247, 7), 7);     // not on a bar line: its in-bar time
+    EXPECT_EQ(engine::tapMarkPlace(0, 240, -20, 220), 0);     // before the first bar
+    EXPECT_EQ(engine::tapMarkPlace(30, 0, 10, 10), 0);        // no bar length: every note is on a bar line
+}
+
+class KeyboardTaps : public EngineFixture {
+protected:
+    const platform::TextTable& key() { return w().notelist->table(); }
+    // The note sounded by the last tap (after its 128 note-offs).
+    int lastSounded() { return audioLog.notesOn().empty() ? -1 : audioLog.notesOn().back(); }
+};
+
+TEST_F(KeyboardTaps, PlayThroughTapsFillTheRowsInOrderAndTheLastThreeFallToMiddleC) {
+    Window1& win = w();
+    win.listenplay = false;
+    Module1::stlevel = Module1::level = 0;  // a crotchet on every beat
+    startTest();
+    const Integer O = origin();
+    through(O + 10);
+    EXPECT_FALSE(pressKey());  // early in the count-in: the key goes to the field
+    EXPECT_TRUE(audioLog.notesOn().empty());
+    EXPECT_EQ(win.notesplayedsofar, 0);
+
+    through(O + 220);  // 20 ticks before the first played bar
+    audioLog.clear();
+    EXPECT_TRUE(pressKey());
+    EXPECT_EQ(audioLog.notesOff().size(), 128u);
+    EXPECT_EQ(audioLog.notes().back(), std::make_pair(60, 120));  // the first tap is pitch 0
+    EXPECT_EQ(key().Cell(0, 1), "-20");
+    EXPECT_EQ(key().Cell(0, 3), "0");
+    EXPECT_EQ(win.place[0], 0);
+    EXPECT_EQ(Module1::allnotes, 1);
+
+    // Every further row tapped 3 ticks after its onset.
+    std::vector<int> sounded;
+    for (int row = 1; row < 15; ++row) {
+        ASSERT_TRUE(win.Timer1.Enabled());
+        const Integer onset = row * 60;
+        through(O + 240 + onset + 3);
+        ASSERT_LT(row, key().RowCount()) << "the row's bar has been drawn";
+        EXPECT_TRUE(pressKey());
+        EXPECT_EQ(key().Cell(row, 1), platform::Str(onset + 3)) << "row " << row;
+        EXPECT_EQ(key().Cell(row, 3).toInt(), Module1::lastnoteplayed);
+        // The in-bar time in beat units, as Double arithmetic gives it (123 ticks make 122).
+        EXPECT_EQ(win.place[std::size_t(win.notecount - 1)], engine::ticksToBeatUnits(onset % 240 + 3, 60))
+            << "row " << row;
+        sounded.push_back(lastSounded());
+    }
+    EXPECT_EQ(std::vector<int>(sounded.end() - 3, sounded.end()), (std::vector<int>{64, 62, 60}));
+    for (std::size_t i = 1; i < sounded.size() - 3; ++i) EXPECT_NE(sounded[i], sounded[i - 1]);
+
+    // No note left: swallowed, silent.
+    audioLog.clear();
+    EXPECT_TRUE(pressKey());
+    EXPECT_TRUE(audioLog.notes().empty());
+    EXPECT_EQ(win.notesplayedsofar, 15);
+}
+
+TEST_F(KeyboardTaps, ListenAndPlayMissedNotesStayEmptyAndTheNextBarStartsAtItsFirstRow) {
+    Window1& win = w();
+    win.listenplay = true;
+    Module1::tickspeed = 20;  // bars of 80 ticks
+    Module1::stlevel = Module1::level = 0;
+    startTest();
+    const Integer O = origin();
+    through(O + 50);
+    EXPECT_TRUE(pressKey());  // count-in: swallowed
+    through(O + 80 + 40);
+    EXPECT_TRUE(pressKey());  // listening bar before its last 40 ticks
+    EXPECT_EQ(win.notesplayedsofar, 0);
+    through(O + 160 + 2);  // playing bar 0
+    EXPECT_TRUE(pressKey());
+    EXPECT_EQ(key().Cell(0, 1), "2");
+    through(O + 240);  // the page turns: bar 1 is drawn, its taps start at its first row
+    EXPECT_EQ(Module1::allnotes, 4);
+    through(O + 320 + 21);  // playing bar 1
+    EXPECT_TRUE(pressKey());
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(key().Cell(row, 1), "") << "row " << row;
+    EXPECT_EQ(key().Cell(4, 1), "101");
+    EXPECT_EQ(Module1::allnotes, 5);
+}
+
+TEST_F(KeyboardTaps, ATapBeyondTheLastRowIsCountedButWritesNothing) {
+    Window1& win = w();
+    win.listenplay = false;
+    Module1::stlevel = Module1::level = 0;
+    startTest();
+    through(origin() + 260);
+    Module1::allnotes = key().RowCount();
+    const int runs = win.Canvas2->paintRuns();
+    EXPECT_TRUE(pressKey());
+    EXPECT_EQ(Module1::allnotes, key().RowCount() + 1);
+    EXPECT_EQ(win.notecount, 1);
+    EXPECT_EQ(win.place[0], -1);
+    EXPECT_EQ(win.Canvas2->paintRuns(), runs + 1);
+    for (int row = 0; row < key().RowCount(); ++row) EXPECT_EQ(key().Cell(row, 1), "");
+}
+
+TEST_F(KeyboardTaps, AFailingTapLetsTheKeyThrough) {
+    Window1& win = w();
+    win.listenplay = false;
+    startTest();
+    through(origin() + 260);
+    win.nextnote = 9;  // no such pitch
+    EXPECT_FALSE(pressKey());
+}
+
+TEST_F(KeyboardTaps, TheStripDrawsOneBarAndAMarkPerTap) {
+    Window1& win = w();
+    win.beatsinbar = 5;
+    win.place.fill(-1);
+    win.place[0] = 0;
+    win.place[1] = 100;
+    win.Canvas2->runPaint();
+    const auto& ops = win.Canvas2->lastOps();
+    ASSERT_EQ(ops.size(), 1u + 6u + 2u);
+    EXPECT_EQ(ops[0].kind, ui::DrawOp::LineOp);
+    EXPECT_EQ(ops[0].x, 100);
+    EXPECT_EQ(ops[0].x2, 700);
+    EXPECT_EQ(ops[0].y, 10);
+    for (int b = 0; b <= 5; ++b) {
+        EXPECT_EQ(ops[1 + b].x, 100 + 120 * b);
+        EXPECT_EQ(ops[1 + b].y, 5);
+        EXPECT_EQ(ops[1 + b].y2, 15);
+    }
+    EXPECT_EQ(ops[7].picture, res::bdot());
+    EXPECT_EQ(ops[7].x, 92);
+    EXPECT_EQ(ops[7].y, 3);
+    EXPECT_EQ(ops[8].x, 292);
+    EXPECT_EQ(ops[0].color & 0xFFFFFFu, 0u);
+}
+
+class MidiTaps : public KeyboardTaps {
+protected:
+    void beforeOpen() override { midiDevices.addInput("Keys"); }
+    void SetUp() override {
+        KeyboardTaps::SetUp();
+        Module1::midiinput = true;
+        Module1::playmidinotes = true;
+        w().listenplay = false;
+        Module1::stlevel = Module1::level = 0;
+    }
+};
+
+TEST_F(MidiTaps, OnlyNoteOnsOnChannelOneAreTapsAndVelocityZeroEndsTheEcho) {
+    startTest();
+    const Integer O = origin();
+    through(O + 100);
+    audioLog.clear();
+    midiDevices.push(0, 144, 70, 100);  // too early: dropped, not echoed
+    through(O + 229);
+    EXPECT_TRUE(audioLog.notes().empty());
+    EXPECT_EQ(w().notesplayedsofar, 0);
+    midiDevices.push(0, 145, 71, 100);  // channel 2
+    midiDevices.push(0, 128, 72, 0);    // a note-off
+    midiDevices.push(0, 144, 72, 90);   // a tap, read in the next run
+    midiDevices.push(0, 144, 72, 0);    // ends the echo
+    through(O + 230);
+    EXPECT_EQ(audioLog.notes(), (std::vector<std::pair<int, int>>{{72, 127}, {72, 0}}));
+    EXPECT_EQ(w().notesplayedsofar, 1);
+    EXPECT_EQ(key().Cell(0, 1), "-10");
+    EXPECT_NE(key().Cell(0, 3), "");  // the pitch the bar generator gave stays
+    EXPECT_EQ(Module1::allnotes, 1);
+    EXPECT_EQ(w().place[0], 0);
+    EXPECT_TRUE(pressKey());  // keys are swallowed while MIDI is the input
+}
+
+TEST_F(MidiTaps, WithoutEchoATapIsRecordedSilentlyAndAClosedStreamIsReopened) {
+    Module1::playmidinotes = false;
+    startTest();
+    const Integer O = origin();
+    Module1::s->Close();
+    through(O + 245);
+    EXPECT_TRUE(midiDevices.isOpen(0));  // device 0, opened again by the tick
+    audioLog.clear();
+    midiDevices.push(0, 144, 60, 64);
+    through(O + 246);
+    EXPECT_TRUE(audioLog.notes().empty());
+    EXPECT_EQ(key().Cell(0, 1), "6");
+}
