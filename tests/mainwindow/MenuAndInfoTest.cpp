@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
@@ -77,6 +78,22 @@ TEST_F(MenuTest, ChoosingHelpShowsOneAboutWindow) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<about*>(top) && top->isVisible()) ++aboutWindows;
     EXPECT_EQ(aboutWindows, 1);
+}
+
+TEST_F(MenuTest, HelpAnswersTheMouseAndQuitItsShortcut) {
+    Window1& w = openWindow();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    MainMenuBar* bar = MainMenuBar::get();
+    QAction* help = bar->item("HelpMenu");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help).center());
+    ASSERT_NE(about::current(), nullptr);
+    about::current()->close();
+
+    QSignalSpy quit(bar->item("FileQuit"), &QAction::triggered);
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(w.isVisible()) << "quitting closes the main window, which ends the program";
 }
 
 TEST_F(MenuTest, HelpDoesNothingOnceItsWindowHasGone) {
