@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#ifdef BEATLARK_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -44,6 +47,7 @@ struct SdlApi {
     decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
     decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
 
     bool load() {
         wasInit = reinterpret_cast<decltype(wasInit)>(dlsym(RTLD_DEFAULT, "SDL_WasInit"));
@@ -51,7 +55,8 @@ struct SdlApi {
         openAudioDevice = reinterpret_cast<decltype(openAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_OpenAudioDevice"));
         pauseAudioDevice = reinterpret_cast<decltype(pauseAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_PauseAudioDevice"));
         closeAudioDevice = reinterpret_cast<decltype(closeAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_CloseAudioDevice"));
-        return wasInit && initSubSystem && openAudioDevice && pauseAudioDevice && closeAudioDevice;
+        quitSubSystem = reinterpret_cast<decltype(quitSubSystem)>(dlsym(RTLD_DEFAULT, "SDL_QuitSubSystem"));
+        return wasInit && initSubSystem && openAudioDevice && pauseAudioDevice && closeAudioDevice && quitSubSystem;
     }
 };
 
@@ -66,7 +71,14 @@ public:
     }
     bool open(fluid_settings_t* settings) {
         if (!sdl_.load()) return false;
-        if (!sdl_.wasInit(SDL_INIT_AUDIO) && sdl_.initSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        // SDL picks its own backend when its audio starts; start it afresh so
+        // a sound server that has come up since the last attempt is found.
+        static bool startedHere = false;
+        if (startedHere && sdl_.wasInit(SDL_INIT_AUDIO)) sdl_.quitSubSystem(SDL_INIT_AUDIO);
+        if (!sdl_.wasInit(SDL_INIT_AUDIO)) {
+            if (sdl_.initSubSystem(SDL_INIT_AUDIO) != 0) return false;
+            startedHere = true;
+        }
         double rate = 44100;
         int period = 64;
         fluid_settings_getnum(settings, "synth.sample-rate", &rate);
@@ -127,6 +139,11 @@ std::unique_ptr<AudioStream> openStream(fluid_settings_t* settings, const std::s
         return nullptr;
     }
     if (fluid_settings_setstr(settings, "audio.driver", backend.c_str()) != FLUID_OK) return nullptr;
+#ifdef BEATLARK_HAVE_ALSA
+    // ALSA decides once per process whether its default device is the sound
+    // server; read its configuration afresh so each attempt sees the present.
+    if (backend == "alsa") snd_config_update_free_global();
+#endif
     auto stream = std::make_unique<FluidStream>(render, context);
     if (stream->open(settings)) return stream;
     return nullptr;

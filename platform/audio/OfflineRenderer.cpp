@@ -1,7 +1,6 @@
 #include "platform/audio/OfflineRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace audio {
 namespace {
@@ -38,19 +37,6 @@ StereoBuffer OfflineRenderer::render(std::int64_t frames) {
         position_ = stop;
     }
     return out;
-}
-
-std::int64_t firstAbove(const std::vector<float>& samples, float threshold, std::size_t from) {
-    for (std::size_t i = from; i < samples.size(); ++i)
-        if (std::fabs(samples[i]) > threshold) return static_cast<std::int64_t>(i);
-    return -1;
-}
-
-float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-    float best = 0.f;
-    for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
-        best = std::max(best, std::fabs(samples[i]));
-    return best;
 }
 
 }  // namespace audio

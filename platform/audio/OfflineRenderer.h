@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <vector>
+#include "platform/audio/SignalMeasure.h"
 #include "platform/audio/SynthEngine.h"
 
 namespace audio {
@@ -36,11 +37,5 @@ private:
     std::multimap<std::int64_t, std::function<void(Output&)>> events_;
     std::int64_t position_ = 0;
 };
-
-// Index of the first sample at or after `from` whose magnitude exceeds
-// `threshold`; -1 when there is none.
-std::int64_t firstAbove(const std::vector<float>& samples, float threshold, std::size_t from = 0);
-// Largest magnitude in [from, to).
-float peak(const std::vector<float>& samples, std::size_t from, std::size_t to);
 
 }  // namespace audio

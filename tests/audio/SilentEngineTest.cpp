@@ -3,6 +3,7 @@
 #include "platform/audio/OfflineRenderer.h"
 #include "platform/audio/SoundFontChoice.h"
 
+#include "HeadlessPulse.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -36,6 +37,27 @@ TEST(SilentEngine, NoDeviceMeansSilentModeWithOneNotice) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("no audio output"), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("no-such-backend"), std::string::npos) << notices[0];
+}
+
+TEST(SilentEngine, UnreachableSoundServerFallsThroughEveryBackendQuietly) {
+    ScopedEnv nowhere("PULSE_SERVER", "unix:/nonexistent/beatlark/native");
+    std::vector<std::string> notices;
+    EngineConfig c;  // the default backends
+    c.notice = [&](const std::string& line) { notices.push_back(line); };
+    ::testing::internal::CaptureStderr();
+    {
+        SynthEngine engine(c);
+        if (engine.streaming()) {
+            ::testing::internal::GetCapturedStderr();
+            GTEST_SKIP() << "this machine has a sound device: " << engine.backend();
+        }
+        EXPECT_TRUE(engine.silent());
+        engine.playNote(60, 100);
+    }
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "") << "libraries printed on their own";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("pulseaudio, alsa, sdl2"), std::string::npos) << notices[0];
 }
 
 TEST(SilentEngine, DestroyingTheInstalledEngineRestoresTheSilentOutput) {
