@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/Module1.h"
 #include "engine/Window1.h"
@@ -48,11 +50,27 @@ optionwin::~optionwin() {
 
 void optionwin::ShowModal() {
     setWindowModality(Qt::ApplicationModal);
+    centreOverMainWindow();
     if (dynamic_cast<platform::TestScheduler*>(&platform::scheduler())) {
         show();
         return;
     }
     exec();
+}
+
+// Over the window it was opened from, as far as the screen allows. Qt's own
+// placement guesses at window frames and can land well off centre.
+void optionwin::centreOverMainWindow() {
+    QWidget* const main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main) return;
+    QRect frame(QPoint(0, 0), frameGeometry().size());
+    frame.moveCenter(main->frameGeometry().center());
+    if (const QScreen* screen = main->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
 }
 
 void optionwin::Close() {

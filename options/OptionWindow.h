@@ -168,6 +168,7 @@ private:
                             bool selected, void (optionwin::*handler)(), const char* name);
     // Hooks a radio button's "becomes selected" to its action handler.
     void hookRadio(QRadioButton* button, void (optionwin::*handler)(), const char* name);
+    void centreOverMainWindow();
     // Ends this instance: the next request builds a new window.
     void endInstance();
 

@@ -204,6 +204,7 @@ void optionwin::_CreateControls1() {
     Listbox1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Listbox1->horizontalHeader()->resizeSection(0, 230);
     Listbox1->horizontalHeader()->resizeSection(1, 50);
+    Listbox1->verticalHeader()->setDefaultSectionSize(17);  // two rows fit without a scroll bar
     Listbox1->setShowGrid(false);
     Listbox1->setDragEnabled(false);
     Listbox1->setSelectionBehavior(QAbstractItemView::SelectRows);
