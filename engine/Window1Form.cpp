@@ -143,6 +143,9 @@ void Window1::CreateControls() {
     // places are given in window coordinates.
     resultbox = placed(new QGroupBox(form), "resultbox", 45, 416, 667, 189);
     resultbox->setFont(systemFont());
+    // A plain frame on the window's white, so the labels' white backgrounds
+    // do not stand out as patches.
+    resultbox->setStyleSheet(QStringLiteral("QGroupBox { background: #FFFFFF; border: 1px solid #B0B0B0; border-radius: 4px; }"));
     resultbox->hide();
     const QPoint box = resultbox->pos();
     perfect = makeLabel(resultbox, {"perfect", 85, 426, 607, 46, "Perfect Hits = ", centre, cooper25bold, 0x008040}, box);
