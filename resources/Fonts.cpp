@@ -7,18 +7,20 @@
 // The forms name fonts that free systems lack. Liberation Sans has Arial's
 // metrics; TeX Gyre Bonum Bold (a Bookman) is the nearest free relative of
 // the heavy, soft-serifed Cooper Black. Both are bundled so the program looks
-// the same everywhere; the installed copies serve when the bundle is missing.
+// the same everywhere. The Bonum copy is renamed "Beatlark Display", so its
+// family has that one heavy face and plain requests get it too; installed
+// copies of Liberation and Bonum serve when the bundle is missing.
 namespace res {
 namespace {
 
 const char* const kSans = "Liberation Sans";
-const char* const kDisplay = "TeX Gyre Bonum";
+const char* const kDisplay = "Beatlark Display";
 
 const QStringList kBundled = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
                               "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf",
-                              "texgyrebonum-bold.otf"};
-const QStringList kSystemCopies = {"/usr/share/fonts/truetype/liberation",
-                                   "/usr/share/texmf/fonts/opentype/public/tex-gyre"};
+                              "BeatlarkDisplay-Bold.otf"};
+const QStringList kSystemCopies = {"/usr/share/fonts/truetype/liberation2",
+                                   "/usr/share/fonts/truetype/liberation"};
 
 bool isDisplayName(const QString& name) {
     return name.compare(QLatin1String("Cooper Black"), Qt::CaseInsensitive) == 0;
@@ -43,7 +45,9 @@ void installFonts() {
         QFont::insertSubstitution(QString::fromLatin1(name), QString::fromLatin1(kSans));
     // Qt matches family names without regard to case, so this covers
     // "cooper black" as well.
-    QFont::insertSubstitution(QStringLiteral("Cooper Black"), QString::fromLatin1(kDisplay));
+    QFont::insertSubstitutions(QStringLiteral("Cooper Black"),
+                               {QString::fromLatin1(kDisplay), QStringLiteral("TeX Gyre Bonum")});
+    QFont::insertSubstitution(QString::fromLatin1(kDisplay), QStringLiteral("TeX Gyre Bonum"));
 }
 
 QFont formFont(const QString& name, double pointSize, bool bold) {

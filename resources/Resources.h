@@ -118,7 +118,8 @@ QString soundFolder();
 
 // Registers the bundled fonts and maps the font names the forms use onto
 // them: "Arial", "Arial Bold", "Arial Bold Italic", "Helvetica" and "System"
-// onto Liberation Sans, "Cooper Black" (any case) onto TeX Gyre Bonum Bold.
+// onto Liberation Sans, "Cooper Black" (any case) onto Beatlark Display, our
+// renamed copy of TeX Gyre Bonum Bold.
 // Call once after the QGuiApplication exists; later calls do nothing.
 void installFonts();
 // A font for a form's font name and size: the family mapped as above, and

@@ -372,7 +372,7 @@ void paintCover() {
     p.restore();
 
     // Title.
-    QFont title("TeX Gyre Bonum");
+    QFont title("Beatlark Display");
     title.setBold(true);
     title.setPixelSize(78);
     p.setFont(title);
