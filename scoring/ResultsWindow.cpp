@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/Module1.h"
 #include "engine/Window1.h"
@@ -69,10 +71,7 @@ void resultswin::Layout() {
     setAutoFillBackground(true);
     setFixedSize(kFormWidth, kFormHeight);
     // Centred over the main window.
-    if (QWidget* main = parentWidget()) {
-        const QRect over = main->frameGeometry();
-        move(over.center().x() - kFormWidth / 2, over.center().y() - kFormHeight / 2);
-    }
+    if (QWidget* main = parentWidget()) placeAround(main->frameGeometry().center());
 }
 
 void resultswin::CreateControls() {
@@ -95,10 +94,29 @@ void resultswin::CreateControls() {
 void resultswin::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (Canvas1) Canvas1->setGeometry(0, kCanvasTop, width(), height() + kCanvasBelowBottom - kCanvasTop);
-    if (event->oldSize().isValid()) {
-        const QSize grown = event->size() - event->oldSize();
-        move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
+    if (event->oldSize().isValid() && event->size() != event->oldSize()) placeAround(centre());
+}
+
+// Where the window's centre belongs: where it was put last, unless the
+// player has moved it since.
+QPoint resultswin::centre() const {
+    if (pos() == placedAt_) return centre_;
+    return pos() + QPoint(width() / 2, height() / 2);
+}
+
+// Centres the window on a point, but not past the screen's edges: a window
+// wider than the main window, centred over it, could reach past them.
+void resultswin::placeAround(QPoint centre) {
+    centre_ = centre;
+    QPoint topLeft = centre - QPoint(width() / 2, height() / 2);
+    if (QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        const QSize frame = frameGeometry().size();
+        topLeft.setX(std::max(room.left(), std::min(topLeft.x(), room.right() + 1 - frame.width())));
+        topLeft.setY(std::max(room.top(), std::min(topLeft.y(), room.bottom() + 1 - frame.height())));
     }
+    move(topLeft);
+    placedAt_ = pos();
 }
 
 void resultswin::Canvas1_Paint(ui::Graphics& g) {

@@ -51,4 +51,8 @@ protected:
 private:
     void Layout();
     void CreateControls();
+    QPoint centre() const;
+    void placeAround(QPoint centre);
+    QPoint centre_;    // where the window was centred last
+    QPoint placedAt_;  // the position that gave
 };

@@ -18,10 +18,13 @@ void drawMark(ui::Graphics& g, const Picture* p, double x, double y) {
     if (p && !p->isNull()) g.DrawPicture(p, x, y);
 }
 
-// The legend's texts are placed by the middle of their capital letters:
-// (x, y) is where a picture of the dots' size would have its centre line,
-// so the baseline lies half a capital's height (14 points) below it.
-constexpr double kLegendBaselineDrop = 6;
+// The graph's text is 14 pixels high, the size its legend is spaced for:
+// 10.5 points on the desktop's 96 dots per inch. Our stand-in for the heavy
+// display face needs its bold weight.
+constexpr double kTextPoints = 14.0 * 72.0 / 96.0;
+// The legend's texts are placed by the middle of their capital letters at
+// the dots' centre line, so the baseline lies half a capital's height below.
+constexpr double kLegendBaselineDrop = 5;
 
 void drawLegend(ui::Graphics& g) {
     struct Entry {
@@ -79,8 +82,9 @@ PlayedMark playedMarkFor(Integer e, const QString& tapCell, const QString& shown
 
 void drawTimingGraph(ui::Graphics& g, const platform::TextTable& key, Integer beatsinbar,
                      const GraphTempo& tempo) {
-    g.TextSize = 14;
+    g.TextSize = kTextPoints;
     g.TextFont = QStringLiteral("cooper black");
+    g.Bold = true;
     drawLegend(g);
 
     const int rows = key.RowCount();

@@ -1,6 +1,7 @@
 // The results window: one instance, its form, the sizes the results button
 // gives it, its graph from the answer key, and what closing it does.
 #include <QCloseEvent>
+#include <QScreen>
 
 #include "ResultsFixture.h"
 
@@ -43,14 +44,22 @@ TEST_F(ResultsWindowTest, ResultsButtonSizesTheWindowFromBeatsAndBars) {
     }
 }
 
-TEST_F(ResultsWindowTest, ANewWindowStandsCentredOverTheMainWindow) {
+TEST_F(ResultsWindowTest, ANewWindowStandsCentredOverTheMainWindowAndOnTheScreen) {
     Window1& w = openWindow();
-    w.move(100, 80);
-    w.beatsinbar = 3;
-    w.bars = 8;
+    w.move(0, 0);
+    w.beatsinbar = 2;
+    w.bars = 4;
     clock.inject([&] { w.BevelButton3_Action(); });
     const QPoint off = resultswin::current()->frameGeometry().center() - w.frameGeometry().center();
     EXPECT_LE(off.manhattanLength(), 2);
+    closeResults();
+
+    // Wider than the main window: it does not reach past the screen's left edge.
+    w.beatsinbar = 5;
+    clock.inject([&] { w.BevelButton3_Action(); });
+    const QRect room = resultswin::current()->screen()->availableGeometry();
+    EXPECT_GE(resultswin::current()->frameGeometry().left(), room.left());
+    EXPECT_GE(resultswin::current()->frameGeometry().top(), room.top());
 }
 
 TEST_F(ResultsWindowTest, GraphShowsTheAnswerKeyWheneverTheWindowPaints) {

@@ -110,7 +110,8 @@ TEST(TimingGraph, LegendComesFirstInTheGraphFont) {
         EXPECT_EQ(t.text, text);
         EXPECT_EQ(t.x, tx);
         EXPECT_EQ(t.font, "cooper black");
-        EXPECT_EQ(t.size, 14);
+        EXPECT_EQ(t.size, 10.5);  // 14 pixels
+        EXPECT_TRUE(t.bold);
     }
 }
 
