@@ -1,0 +1,69 @@
+// The benchmark arithmetic on made-up data: the harness's clock agrees with
+// the program's tick counter, onsets are found where a sound starts, and the
+// summary figures are right.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "Analysis.h"
+#include "MonoClock.h"
+#include "platform/Scheduler.h"
+
+using namespace acceptance;
+
+TEST(HarnessClock, TellsTheSameTickAsTheProgram) {
+    for (std::int64_t us : {0LL, 16'666LL, 16'667LL, 1'000'000LL, 123'456'789LL, -1LL, -16'667LL})
+        EXPECT_EQ(tickOf(us), platform::ticksFromMicros(us)) << us;
+    // The harness's clock is the program's steady clock.
+    const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+    const auto mono = monoMicros();
+    EXPECT_LE(std::llabs(mono - before), 5'000);
+}
+
+TEST(HarnessClock, TickStartIsTheFirstMicrosecondOfTheTick) {
+    for (std::int64_t tick : {0LL, 1LL, 2LL, 3LL, 59LL, 60LL, 1'000'003LL, -1LL, -7LL}) {
+        const auto start = tickStartMicros(tick);
+        EXPECT_EQ(tickOf(start), tick) << tick;
+        EXPECT_EQ(tickOf(start - 1), tick - 1) << tick;
+    }
+}
+
+TEST(OnsetDetection, FindsTheFirstClearRiseAboveTheNoise) {
+    std::vector<float> s(2000, 0.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = (i % 2 ? 0.002f : -0.002f);  // hiss
+    for (std::size_t i = 1200; i < 1300; ++i) s[i] = 0.5f * std::sin(0.3f * float(i - 1200) + 0.5f);
+    const auto hit = firstRise(s, 1000, 2000, 200, 4.0f, 0.01f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(*hit, 1200u);
+    // Nothing but hiss in the window: nothing found.
+    EXPECT_FALSE(firstRise(s, 300, 1100, 200, 4.0f, 0.01f).has_value());
+    // A loud tail in the noise window raises the bar above a soft start.
+    std::vector<float> tail(2000, 0.0f);
+    for (std::size_t i = 800; i < 1000; ++i) tail[i] = 0.2f;
+    tail[1100] = 0.1f;
+    tail[1150] = 0.9f;
+    EXPECT_EQ(firstRise(tail, 1000, 2000, 200, 4.0f, 0.01f).value_or(0), 1150u);
+}
+
+TEST(Summary, GivesSpreadExtremesMedianAndDrift) {
+    const Summary flat = summarize({2, 4, 4, 4, 5, 5, 7, 9});
+    EXPECT_DOUBLE_EQ(flat.mean, 5);
+    EXPECT_DOUBLE_EQ(flat.stddev, 2);
+    EXPECT_DOUBLE_EQ(flat.min, 2);
+    EXPECT_DOUBLE_EQ(flat.max, 9);
+    EXPECT_DOUBLE_EQ(flat.median, 4.5);
+    const Summary drifting = summarize({1, 1.5, 2, 2.5, 3});
+    EXPECT_NEAR(drifting.slopePerItem, 0.5, 1e-12);
+    EXPECT_EQ(summarize({}).count, 0u);
+}
+
+TEST(TapAgreement, CountsExactTapsAndTheLargestDifference) {
+    const TapAgreement a = compareTaps({10, 20, 31, 40, 48}, {10, 20, 30, 40, 50});
+    EXPECT_EQ(a.taps, 5u);
+    EXPECT_EQ(a.exact, 3u);
+    EXPECT_EQ(a.largestDifference, 2);
+    EXPECT_DOUBLE_EQ(a.exactShare(), 0.6);
+    EXPECT_DOUBLE_EQ(compareTaps({}, {}).exactShare(), 0.0);
+}

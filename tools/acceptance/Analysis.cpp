@@ -1,0 +1,62 @@
+#include "Analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace acceptance {
+
+std::optional<std::size_t> firstRise(const std::vector<float>& samples, std::size_t from, std::size_t to,
+                                     std::size_t noiseFrames, float factor, float minLevel) {
+    to = std::min(to, samples.size());
+    if (from >= to) return std::nullopt;
+    float noise = 0;
+    for (std::size_t i = from > noiseFrames ? from - noiseFrames : 0; i < from; ++i)
+        noise = std::max(noise, std::fabs(samples[i]));
+    const float level = std::max(minLevel, factor * noise);
+    for (std::size_t i = from; i < to; ++i)
+        if (std::fabs(samples[i]) > level) return i;
+    return std::nullopt;
+}
+
+Summary summarize(const std::vector<double>& values) {
+    Summary s;
+    s.count = values.size();
+    if (values.empty()) return s;
+    const double n = double(values.size());
+    double sum = 0;
+    for (double v : values) sum += v;
+    s.mean = sum / n;
+    double sq = 0;
+    for (double v : values) sq += (v - s.mean) * (v - s.mean);
+    s.stddev = std::sqrt(sq / n);
+    auto sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    s.min = sorted.front();
+    s.max = sorted.back();
+    const std::size_t mid = sorted.size() / 2;
+    s.median = sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+    if (values.size() > 1) {
+        const double meanIndex = (n - 1) / 2;
+        double num = 0, den = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            num += (double(i) - meanIndex) * (values[i] - s.mean);
+            den += (double(i) - meanIndex) * (double(i) - meanIndex);
+        }
+        s.slopePerItem = num / den;
+    }
+    return s;
+}
+
+TapAgreement compareTaps(const std::vector<std::int64_t>& recorded, const std::vector<std::int64_t>& pressed) {
+    TapAgreement a;
+    a.taps = std::min(recorded.size(), pressed.size());
+    for (std::size_t i = 0; i < a.taps; ++i) {
+        const std::int64_t d = std::llabs(recorded[i] - pressed[i]);
+        if (d == 0) ++a.exact;
+        a.largestDifference = std::max(a.largestDifference, d);
+    }
+    return a;
+}
+
+}  // namespace acceptance

@@ -1,0 +1,39 @@
+#pragma once
+// The arithmetic of the benchmarks, kept apart from windows, X and sound so
+// tests can check it on made-up data: onset detection in a recording and the
+// summary figures (spread, lateness, drift, exact share).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace acceptance {
+
+// The first frame in [from, to) where the signal rises clearly above the
+// noise measured in the `noiseFrames` frames before `from`: its magnitude
+// exceeds max(minLevel, factor * the noise's peak). nullopt when none does.
+std::optional<std::size_t> firstRise(const std::vector<float>& samples, std::size_t from, std::size_t to,
+                                     std::size_t noiseFrames, float factor, float minLevel);
+
+struct Summary {
+    std::size_t count = 0;
+    double mean = 0;
+    double stddev = 0;  // population standard deviation
+    double min = 0;
+    double max = 0;
+    double median = 0;
+    double slopePerItem = 0;  // least-squares slope of value against index: drift
+};
+Summary summarize(const std::vector<double>& values);
+
+// Tap timing: for each pair of (recorded tap tick, pressed tick), the share
+// that are equal and the largest absolute difference.
+struct TapAgreement {
+    std::size_t taps = 0;
+    std::size_t exact = 0;
+    std::int64_t largestDifference = 0;
+    double exactShare() const { return taps ? double(exact) / double(taps) : 0.0; }
+};
+TapAgreement compareTaps(const std::vector<std::int64_t>& recorded, const std::vector<std::int64_t>& pressed);
+
+}  // namespace acceptance

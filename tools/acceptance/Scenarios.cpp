@@ -1,0 +1,345 @@
+#include "Scenarios.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Analysis.h"
+#include "MonoClock.h"
+#include "MonitorRecorder.h"
+#include "Session.h"
+#include "app/Module1.h"
+#include "engine/Window1.h"
+#include "platform/TextFiles.h"
+#include "platform/TextNumbers.h"
+#include "resources/Resources.h"
+#include "scoring/ResultsWindow.h"
+
+namespace acceptance {
+
+int intArg(const QStringList& args, const QString& name, int fallback) {
+    const int i = args.indexOf(QStringLiteral("--") + name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+namespace {
+
+QString num(double v) { return platform::FormatHashDotHashHash(v); }
+
+// The settings a player makes in the main window and the options window,
+// written where those controls write them.
+struct Settings {
+    int tickspeed = 20;
+    int beatsinbar = 4;
+    int bars = 4;
+    bool listenplay = false;
+    int stlevel = 0;
+    int level = 2;
+    int earlychange = 80;
+};
+
+void apply(Context& c, const Settings& s) {
+    Window1& w = c.session.window();
+    w.Slider1->setValue(s.tickspeed);  // the tempo slider writes Module1.tickspeed
+    c.checks.check(QStringLiteral("settings.tempo"), Module1::tickspeed == s.tickspeed,
+                   QStringLiteral("the tempo slider gave tickspeed %1").arg(Module1::tickspeed));
+    Module1::tickspeed = s.tickspeed;
+    w.beatsinbar = s.beatsinbar;
+    w.bars = s.bars;
+    w.listenplay = s.listenplay;
+    Module1::stlevel = s.stlevel;
+    Module1::level = s.level;
+    Module1::earlychange = s.earlychange;
+}
+
+// Pairs the k-th press with the k-th key the handler saw.
+struct Pair {
+    KeySender::Press press;
+    SeenKey key;
+};
+std::vector<Pair> pairs(const TestRun& run) {
+    std::vector<Pair> out;
+    const std::size_t n = std::min(run.presses.size(), run.keys.size());
+    for (std::size_t i = 0; i < n; ++i) out.push_back({run.presses[i], run.keys[i]});
+    return out;
+}
+
+int dataFileLines() {
+    const auto lines = platform::readLines(platform::dataFile(QStringLiteral("mydata.txt")));
+    return lines ? int(lines->size()) : -1;
+}
+
+// Checks what the program recorded against what the sender did.
+TapAgreement tapAgreement(const TestRun& run) {
+    std::vector<std::int64_t> recorded, pressed;
+    for (const auto& p : pairs(run)) {
+        if (p.key.row < 0) continue;
+        recorded.push_back(p.key.tapTime + p.key.originTick);
+        pressed.push_back(tickOf(p.press.sentMicros));
+    }
+    return compareTaps(recorded, pressed);
+}
+
+void checkAnswerKey(Context& c, const QString& name, const TestRun& run, int error, int& tapped, int& missed) {
+    tapped = missed = 0;
+    int wrong = 0;
+    QString firstWrong;
+    for (std::size_t r = 0; r < run.onsets.size(); ++r) {
+        if (run.tapCells[int(r)].isEmpty()) {
+            ++missed;
+            continue;
+        }
+        ++tapped;
+        const auto t = platform::truncToInt(platform::Val(run.tapCells[int(r)]));
+        if (t != run.onsets[r] + error) {
+            if (!wrong++) firstWrong = QStringLiteral("row %1: onset %2, tap %3").arg(r).arg(run.onsets[r]).arg(t);
+        }
+    }
+    c.checks.check(name + QStringLiteral(".rows"), !run.onsets.empty(), QStringLiteral("%1 rows").arg(run.onsets.size()));
+    c.checks.check(name + QStringLiteral(".taps_recorded"), tapped > 0 && run.keys.size() == run.presses.size(),
+                   QStringLiteral("%1 rows tapped, %2 presses sent, %3 keys seen")
+                       .arg(tapped).arg(run.presses.size()).arg(run.keys.size()));
+    c.checks.check(name + QStringLiteral(".taps_at_written_time_plus_%1").arg(error), wrong == 0,
+                   QStringLiteral("%1 taps off: %2").arg(wrong).arg(firstWrong));
+    const TapAgreement a = tapAgreement(run);
+    c.checks.check(name + QStringLiteral(".tap_ticks_as_pressed"), a.largestDifference <= 1,
+                   QStringLiteral("%1 of %2 exact, largest difference %3 ticks").arg(a.exact).arg(a.taps).arg(a.largestDifference));
+}
+
+}  // namespace
+
+void runScenario(Context& c) {
+    Window1& w = c.session.window();
+    Checks& k = c.checks;
+    k.check(QStringLiteral("open.start_button_go"), w.BevelButton1->Icon() == res::go());
+    k.check(QStringLiteral("open.results_disabled"), !w.BevelButton3->isEnabled());
+    Session::pause(300);
+
+    // Test 1: play-through at 180 bpm, every note exactly in the middle of its tick.
+    apply(c, Settings{});
+    TestRun one = c.session.playTest(TapPlan{}, 20'000);
+    int tapped = 0, missed = 0;
+    checkAnswerKey(c, QStringLiteral("test1"), one, 0, tapped, missed);
+    k.check(QStringLiteral("test1.result_box_shown"), w.resultbox->isVisible());
+    k.equal(QStringLiteral("test1.perfect"), w.perfect->text(), QStringLiteral("Perfect hits = %1").arg(tapped));
+    k.equal(QStringLiteral("test1.near"), w.close->text(), QStringLiteral("Near perfect hits 0"));
+    k.equal(QStringLiteral("test1.whoops"), w.whoops->text(), QStringLiteral("whoops a daisy %1").arg(missed));
+    k.check(QStringLiteral("test1.summary"), w.summary->text().startsWith(QStringLiteral("You played %1 notes").arg(tapped)),
+            w.summary->text());
+    k.equal(QStringLiteral("test1.summary2"), w.summary2->text(), QStringLiteral("That couldn't have been more perfect!"));
+    k.check(QStringLiteral("test1.totals"), Module1::totaltests == 1 && Module1::totalnotes == std::int64_t(one.onsets.size()),
+            QStringLiteral("%1 tests, %2 notes").arg(Module1::totaltests).arg(Module1::totalnotes));
+    k.equal(QStringLiteral("test1.tests_label"), w.ttestslabel->text(), QStringLiteral("Number of tests 1"));
+    k.check(QStringLiteral("test1.data_file_13_lines"), dataFileLines() == 13, QStringLiteral("%1 lines").arg(dataFileLines()));
+    k.check(QStringLiteral("test1.idle_again"),
+            w.BevelButton1->Icon() == res::go() && w.BevelButton3->isEnabled() && w.Slider1->isEnabled());
+    if (c.recorder) {
+        const auto all = c.recorder->frames(0, c.recorder->frameCount());
+        float peak = 0;
+        for (float v : all) peak = std::max(peak, std::fabs(v));
+        k.figure(QStringLiteral("scenario.recording_peak"), peak);
+        if (c.sound) k.check(QStringLiteral("test1.sound_heard"), peak > 0.01f, QStringLiteral("peak %1").arg(peak));
+    }
+
+    // The results window and the replay of the taps.
+    c.session.click(w.BevelButton3);
+    resultswin* results = nullptr;
+    k.check(QStringLiteral("results.opened"),
+            Session::waitUntil([&] { return (results = resultswin::current()) && results->isVisible(); }, 3000));
+    if (results) {
+        Session::pause(200);
+        c.session.click(results->BevelButton1);
+        k.check(QStringLiteral("replay.started"), Session::waitUntil([&] { return w.replaytimer.Enabled(); }, 2000));
+        k.check(QStringLiteral("replay.button_smallstop"), results->BevelButton1->Icon() == res::smallstop());
+        k.check(QStringLiteral("replay.slider_off"), !w.Slider1->isEnabled());
+        k.check(QStringLiteral("replay.ended"), Session::waitUntil([&] { return !w.replaytimer.Enabled(); }, 15'000));
+        k.check(QStringLiteral("replay.button_play"), results->BevelButton1->Icon() == res::play());
+        k.check(QStringLiteral("replay.slider_on"), w.Slider1->isEnabled());
+        k.check(QStringLiteral("replay.sounded_every_tap"), w.lastnotesounded == tapped,
+                QStringLiteral("%1 of %2").arg(w.lastnotesounded).arg(tapped));
+        results->close();
+        Session::waitUntil([&] { return resultswin::current() == nullptr; }, 2000);
+        w.activateWindow();
+        Session::waitUntil([&] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 2000);
+    }
+
+    // Test 2: other options (listen and play, two beats a bar), every tap
+    // two ticks late.
+    Settings two;
+    two.listenplay = true;
+    two.beatsinbar = 2;
+    apply(c, two);
+    TapPlan late;
+    late.errorTicks = 2;
+    TestRun second = c.session.playTest(late, 25'000);
+    checkAnswerKey(c, QStringLiteral("test2"), second, 2, tapped, missed);
+    k.check(QStringLiteral("test2.every_note_tapped"), missed == 0, QStringLiteral("%1 missed").arg(missed));
+    k.equal(QStringLiteral("test2.near"), w.close->text(), QStringLiteral("Near perfect hits %1").arg(tapped));
+    // Two ticks late on every note: accuracy (60 - 2) / 6 * 10.
+    k.equal(QStringLiteral("test2.summary"), w.summary->text(),
+            QStringLiteral("You played %1 notes and were %2% accurate").arg(tapped).arg(num((60.0 - 2) / 6 * 10)));
+    k.equal(QStringLiteral("test2.summary2"), w.summary2->text(), QStringLiteral("You are very slightly behind  the beat "));
+    k.equal(QStringLiteral("test2.tests_label"), w.ttestslabel->text(), QStringLiteral("Number of tests 2"));
+    k.check(QStringLiteral("test2.data_file_13_lines"), dataFileLines() == 13);
+    const std::int64_t notes = Module1::totalnotes;
+
+    // A new run of the program finds the totals and the saved settings.
+    QProcess restart;
+    restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restart.start(c.self, {QStringLiteral("restart"), QStringLiteral("--tests"), QStringLiteral("2"),
+                           QStringLiteral("--notes"), QString::number(notes)});
+    const bool finished = restart.waitForFinished(30'000);
+    const QString out = QString::fromLocal8Bit(restart.readAllStandardOutput());
+    std::fputs(qPrintable(out), stdout);
+    k.check(QStringLiteral("restart.passed"), finished && restart.exitCode() == 0,
+            QStringLiteral("exit %1").arg(restart.exitCode()));
+}
+
+void runRestartCheck(Context& c) {
+    Window1& w = c.session.window();
+    const int tests = intArg(c.args, QStringLiteral("tests"), 0);
+    const int notes = intArg(c.args, QStringLiteral("notes"), 0);
+    c.checks.equal(QStringLiteral("restart.tests_label"), w.ttestslabel->text(), QStringLiteral("Number of tests %1").arg(tests));
+    c.checks.equal(QStringLiteral("restart.notes_label"), w.tnoteslabel->text(), QStringLiteral("Notes played %1").arg(notes));
+    c.checks.check(QStringLiteral("restart.listen_and_play_kept"), w.listenplay);
+    c.checks.check(QStringLiteral("restart.tempo_kept"), Module1::tickspeed == 20 && w.Slider1->value() == 20,
+                   QStringLiteral("tickspeed %1, slider %2").arg(Module1::tickspeed).arg(w.Slider1->value()));
+}
+
+// ---- benchmarks --------------------------------------------------------------
+
+void runTapBenchmark(Context& c) {
+    Settings s;
+    s.tickspeed = 20;  // 180 beats per minute
+    s.stlevel = 4;     // four semiquavers on every beat but the fixed crotchets
+    s.level = 4;
+    s.bars = intArg(c.args, QStringLiteral("bars"), 16);
+    apply(c, s);
+    const int tests = intArg(c.args, QStringLiteral("tests"), 2);
+    TapAgreement total;
+    std::vector<double> toHandler;
+    for (int t = 0; t < tests; ++t) {
+        TapPlan plan;
+        plan.phaseMicros = -1;  // anywhere inside the tick
+        TestRun run = c.session.playTest(plan, 60'000);
+        const TapAgreement a = tapAgreement(run);
+        total.taps += a.taps;
+        total.exact += a.exact;
+        total.largestDifference = std::max(total.largestDifference, a.largestDifference);
+        for (const auto& p : pairs(run)) toHandler.push_back((p.key.handlerMicros - p.press.sentMicros) / 1000.0);
+        Session::pause(500);
+    }
+    c.checks.figure(QStringLiteral("taps.count"), double(total.taps));
+    c.checks.figure(QStringLiteral("taps.exact_share"), total.exactShare() * 100, QStringLiteral("%"));
+    c.checks.figure(QStringLiteral("taps.largest_difference"), double(total.largestDifference), QStringLiteral("ticks"));
+    const Summary h = summarize(toHandler);
+    c.checks.figure(QStringLiteral("taps.press_to_handler_median"), h.median, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("taps.press_to_handler_max"), h.max, QStringLiteral("ms"));
+    c.checks.check(QStringLiteral("taps.target"), total.taps > 0 && total.exactShare() >= 0.96 && total.largestDifference <= 1,
+                   QStringLiteral("%1% exact, largest %2").arg(total.exactShare() * 100).arg(total.largestDifference));
+}
+
+namespace {
+// The onset nearest after `micros` (within the window), in CLOCK_MONOTONIC
+// microseconds; NaN when none.
+double onsetAfter(MonitorRecorder& rec, double micros, double beforeMs, double windowMs, float factor, float minLevel) {
+    const double from = rec.microsToFrame(micros - beforeMs * 1000);
+    const double to = rec.microsToFrame(micros + windowMs * 1000);
+    if (from < 2000) return std::nan("");
+    const std::size_t noise = MonitorRecorder::kRate / 50;  // 20 ms
+    const auto samples = rec.frames(std::size_t(from) - noise, std::size_t(to));
+    const auto hit = firstRise(samples, noise, samples.size(), noise, factor, minLevel);
+    if (!hit) return std::nan("");
+    return rec.frameMicros(double(std::size_t(from) - noise + *hit));
+}
+}  // namespace
+
+void runMetronomeBenchmark(Context& c) {
+    if (!c.recorder || !c.sound) {
+        c.checks.note(QStringLiteral("metronome benchmark needs sound; skipped"));
+        return;
+    }
+    Settings s;
+    s.tickspeed = 20;
+    s.bars = intArg(c.args, QStringLiteral("bars"), 16);
+    apply(c, s);
+    Session::pause(1500);  // the stream settles
+    TapPlan none;
+    none.tap = false;
+    TestRun run = c.session.playTest(none, 60'000);
+    const std::int64_t endMicros = monoMicros();
+    Session::pause(300);  // the last click reaches the recording
+    std::vector<double> lateness;
+    int missing = 0;
+    for (std::int64_t beat = 0;; ++beat) {
+        const std::int64_t tick = run.countInTick + beat * run.beatTicks;
+        const double due = double(tickStartMicros(tick));
+        if (due > double(endMicros) - 50'000) break;
+        const double onset = onsetAfter(*c.recorder, due, 3, 60, 4.0f, 0.01f);
+        if (std::isnan(onset)) ++missing;
+        else lateness.push_back((onset - due) / 1000.0);
+    }
+    const Summary l = summarize(lateness);
+    c.checks.figure(QStringLiteral("metronome.clicks"), double(l.count));
+    c.checks.figure(QStringLiteral("metronome.clicks_not_found"), missing);
+    c.checks.figure(QStringLiteral("metronome.lateness_mean"), l.mean, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.lateness_stddev"), l.stddev, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.lateness_min"), l.min, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.lateness_max"), l.max, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.drift_per_bar"), l.slopePerItem * 4, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("recorder.largest_arrival_lag"), c.recorder->largestArrivalLagMicros() / 1000, QStringLiteral("ms"));
+    c.checks.check(QStringLiteral("metronome.target"),
+                   l.count > 0 && missing == 0 && l.stddev <= 3.5 && l.max <= 12 && std::fabs(l.slopePerItem * 4) < 0.5,
+                   QStringLiteral("spread %1 ms, largest %2 ms, %3 not found").arg(l.stddev).arg(l.max).arg(missing));
+}
+
+void runTapToSoundBenchmark(Context& c) {
+    if (!c.recorder || !c.sound) {
+        c.checks.note(QStringLiteral("tap-to-sound benchmark needs sound; skipped"));
+        return;
+    }
+    Window1& w = c.session.window();
+    Settings s;
+    s.tickspeed = 60;  // one beat a second: taps half a beat off stand clear of the clicks
+    s.stlevel = 0;
+    s.level = 0;  // crotchets only
+    s.bars = intArg(c.args, QStringLiteral("bars"), 6);
+    apply(c, s);
+    const int instrument = intArg(c.args, QStringLiteral("instrument"), 1);
+    w.NotePlayer1.setInstrument(instrument);
+    Session::pause(1500);
+    TapPlan offbeat;
+    offbeat.errorTicks = 30;
+    offbeat.phaseMicros = -1;
+    TestRun run = c.session.playTest(offbeat, 60'000);
+    Session::pause(300);
+    std::vector<double> toSound, handlerToSound;
+    int missing = 0;
+    for (const auto& p : pairs(run)) {
+        if (p.key.row < 0) continue;
+        const double onset = onsetAfter(*c.recorder, double(p.press.sentMicros), 2, 80, 4.0f, 0.005f);
+        if (std::isnan(onset)) {
+            ++missing;
+            continue;
+        }
+        toSound.push_back((onset - p.press.sentMicros) / 1000.0);
+        handlerToSound.push_back((onset - p.key.handlerMicros) / 1000.0);
+    }
+    const Summary t = summarize(toSound);
+    const Summary h = summarize(handlerToSound);
+    c.checks.figure(QStringLiteral("sound.instrument"), instrument);
+    c.checks.figure(QStringLiteral("sound.taps"), double(t.count));
+    c.checks.figure(QStringLiteral("sound.taps_not_found"), missing);
+    c.checks.figure(QStringLiteral("sound.press_to_sound_median"), t.median, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("sound.press_to_sound_min"), t.min, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("sound.press_to_sound_max"), t.max, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("sound.handler_to_sound_median"), h.median, QStringLiteral("ms"));
+    c.checks.check(QStringLiteral("sound.target"), t.count > 0 && t.median <= 6,
+                   QStringLiteral("median %1 ms").arg(t.median));
+    w.NotePlayer1.setInstrument(1);
+}
+
+}  // namespace acceptance

@@ -1,0 +1,175 @@
+#include "Session.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+
+#include "MonoClock.h"
+#include "app/Module1.h"
+#include "engine/Window1.h"
+#include "platform/Scheduler.h"
+#include "platform/TextNumbers.h"
+#include "resources/Resources.h"
+
+namespace acceptance {
+
+bool Checks::check(const QString& name, bool ok, const QString& detail) {
+    if (!ok) ++failures_;
+    std::printf("CHECK %s %s%s%s\n", qPrintable(name), ok ? "ok" : "FAIL", detail.isEmpty() ? "" : " ",
+                qPrintable(detail));
+    std::fflush(stdout);
+    return ok;
+}
+
+bool Checks::equal(const QString& name, const QString& actual, const QString& expected) {
+    return check(name, actual == expected, QStringLiteral("got \"%1\", expected \"%2\"").arg(actual, expected));
+}
+
+void Checks::figure(const QString& name, double value, const QString& unit) {
+    std::printf("FIGURE %s %.4f%s%s\n", qPrintable(name), value, unit.isEmpty() ? "" : " ", qPrintable(unit));
+    std::fflush(stdout);
+}
+
+void Checks::note(const QString& text) {
+    std::printf("NOTE %s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+Session::Session(Checks& checks, KeySender* keys, MonitorRecorder* recorder)
+    : checks_(checks), keys_(keys), recorder_(recorder) {}
+
+Session::~Session() = default;
+
+Window1& Session::window() { return *window_; }
+
+bool Session::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!pred()) {
+        if (elapsed.elapsed() >= timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(2, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void Session::pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Session::open() {
+    window_ = std::make_unique<Window1>();
+    Window1& w = *window_;
+    w.show();
+    if (!checks_.check(QStringLiteral("window.exposed"),
+                       waitUntil([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 5000)))
+        return false;
+    // No window manager runs on the test display: put the pointer over the
+    // window and give it the input focus, as a player's click would.
+    if (keys_) {
+        const QPoint centre = w.mapToGlobal(QPoint(w.width() / 2, 20));
+        keys_->movePointer(centre.x(), centre.y());
+    }
+    w.activateWindow();
+    w.raise();
+    checks_.check(QStringLiteral("window.focused"),
+                  waitUntil([&] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 3000));
+
+    // See every key the window's tap handler gets, and what it wrote.
+    auto original = w.TextField1->KeyDown;
+    w.TextField1->KeyDown = [this, original](const QString& key) {
+        SeenKey k;
+        k.handlerMicros = monoMicros();
+        k.handlerTick = platform::TickCount();
+        Window1& win = *window_;
+        const auto before = Module1::allnotes;
+        const auto origin = win.continuoustime + win.ts(60) * win.beatsinbar;
+        const bool swallowed = original ? original(key) : false;
+        if (Module1::allnotes != before && before < win.notelist->table().RowCount()) {
+            k.row = before;
+            k.tapTime = platform::truncToInt(platform::Val(win.notelist->table().Cell(int(before), 1)));
+            k.originTick = origin;
+        }
+        seen_.push_back(k);
+        return swallowed;
+    };
+    return true;
+}
+
+void Session::click(QWidget* target) {
+    if (!keys_) {
+        if (auto* b = qobject_cast<QAbstractButton*>(target)) b->click();
+        return;
+    }
+    const QPoint p = target->mapToGlobal(QPoint(target->width() / 2, target->height() / 2));
+    keys_->click(p.x(), p.y());
+}
+
+std::int64_t Session::absoluteTick(const TestRun& run, std::int64_t onset) const {
+    // Play-through: the axis starts one bar (the count-in) after its origin.
+    // Listen-and-play: a listening bar comes before each played bar, and the
+    // axis leaves the listening bars out.
+    if (!run.listenplay) return run.countInTick + run.barlen + onset;
+    const std::int64_t bar = run.barlen > 0 ? onset / run.barlen : 0;
+    return run.countInTick + (bar + 2) * run.barlen + onset;
+}
+
+TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
+    Window1& w = *window_;
+    TestRun run;
+    seen_.clear();
+    if (keys_) keys_->clearSent();
+    click(w.BevelButton1);
+    if (!checks_.check(QStringLiteral("test.armed"), waitUntil([&] { return w.prestarttimer.Enabled(); }, 2000)))
+        return run;
+    if (!checks_.check(QStringLiteral("test.started"), waitUntil([&] { return w.Timer1.Enabled(); }, 4000)))
+        return run;
+    run.countInTick = w.continuoustime;
+    run.countInMicros = tickStartMicros(run.countInTick);
+    run.beatTicks = w.ts(60);
+    run.barlen = run.beatTicks * w.beatsinbar;
+    run.listenplay = w.listenplay;
+
+    std::uniform_int_distribution<int> phase(0, 16'666);
+    int scheduled = 0;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!plan.tap || !keys_) return;
+        const auto& table = w.notelist->table();
+        for (; scheduled < table.RowCount(); ++scheduled) {
+            const auto onset = platform::truncToInt(platform::Val(table.Cell(scheduled, 0)));
+            const int error = plan.errorOf ? plan.errorOf(scheduled) : plan.errorTicks;
+            const std::int64_t due = tickStartMicros(absoluteTick(run, onset) + error) +
+                                     (plan.phaseMicros >= 0 ? plan.phaseMicros : phase(random_));
+            keys_->schedule(scheduled, due);
+        }
+    });
+    poll.start(10);
+    run.ended = waitUntil([&] { return !w.Timer1.Enabled(); }, timeoutMs);
+    poll.stop();
+    checks_.check(QStringLiteral("test.ended"), run.ended);
+    pause(50);  // let the last key events and the end's paints through
+    if (keys_) {
+        run.presses = keys_->sent();
+        // Presses that were due after the end never happen; drop them.
+        keys_->clearPending();
+    }
+    run.keys = seen_;
+    const auto& table = w.notelist->table();
+    for (int r = 0; r < table.RowCount(); ++r) {
+        run.onsets.push_back(platform::truncToInt(platform::Val(table.Cell(r, 0))));
+        run.tapCells.push_back(table.Cell(r, 1));
+    }
+    return run;
+}
+
+}  // namespace acceptance
