@@ -17,12 +17,22 @@
 
 namespace {
 optionwin* theOptions = nullptr;
-}
+
+// On the test clock a nested event loop would never see virtual time move,
+// so modal windows are shown without waiting there.
+bool onTestClock() { return dynamic_cast<platform::TestScheduler*>(&platform::scheduler()) != nullptr; }
+}  // namespace
 
 std::function<void(const QString&)> optionwin::messageBox = [](const QString& text) {
-    QMessageBox box(QApplication::activeModalWidget());
-    box.setText(text);
-    box.exec();
+    auto* box = new QMessageBox(QApplication::activeModalWidget());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(text);
+    if (onTestClock()) {
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        return;
+    }
+    box->exec();
 };
 
 optionwin* optionwin::get() {
@@ -51,7 +61,7 @@ optionwin::~optionwin() {
 void optionwin::ShowModal() {
     setWindowModality(Qt::ApplicationModal);
     centreOverMainWindow();
-    if (dynamic_cast<platform::TestScheduler*>(&platform::scheduler())) {
+    if (onTestClock()) {
         show();
         return;
     }

@@ -31,8 +31,9 @@ public:
     // Closes the window; the instance goes away.
     void Close();
 
-    // The one message box of the program. Tests replace it so that nothing
-    // waits for a click.
+    // The one message box of the program; it waits for the player's click
+    // except on the test clock. Tests replace it to see what it was asked
+    // to show.
     static std::function<void(const QString& text)> messageBox;
 
     // ---- controls, in creation order ------------------------------------------

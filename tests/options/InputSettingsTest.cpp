@@ -1,5 +1,8 @@
 // Repeat, the input method with the MIDI device list, MIDI echo and the
 // accuracy menu.
+#include <QApplication>
+#include <QMessageBox>
+
 #include "OptionsFixture.h"
 #include "app/Module1.h"
 #include "platform/midi/PortMidiKit.h"
@@ -63,6 +66,20 @@ TEST_F(MidiInputTest, WithoutAnInputAtStartUpMidiIsRefusedWithAMessage) {
     EXPECT_TRUE(o.Listbox1->isHidden());
     EXPECT_EQ(o.Listbox1->table().RowCount(), 0);
     o.Listbox1->clickCell(0, 0);  // nothing to open, nothing fails
+}
+
+TEST_F(MidiInputTest, TheRealMessageBoxDoesNotHoldUpATestOnTheTestClock) {
+    openWindow();
+    optionwin::messageBox = realMessageBox;
+    optionwin& o = options();
+    o.RadioButton20->click();
+    EXPECT_TRUE(o.RadioButton19->isChecked());
+    QMessageBox* box = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "No MIDI input device found.");
+    delete box;
 }
 
 TEST_F(MidiInputTest, ListsEachInputOnceAndNoOutputHoweverOftenMidiIsChosen) {

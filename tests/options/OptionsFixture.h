@@ -9,15 +9,16 @@
 class OptionsFixture : public AppFixture {
 protected:
     QStringList messages;
+    std::function<void(const QString&)> realMessageBox;  // the program's own
 
     void SetUp() override {
         AppFixture::SetUp();
-        savedMessageBox_ = optionwin::messageBox;
+        realMessageBox = optionwin::messageBox;
         optionwin::messageBox = [this](const QString& text) { messages << text; };
     }
     void TearDown() override {
         if (optionwin::exists()) optionwin::get()->Close();
-        optionwin::messageBox = savedMessageBox_;
+        optionwin::messageBox = realMessageBox;
         AppFixture::TearDown();
     }
 
@@ -29,7 +30,4 @@ protected:
         optionwin::get()->Close();
         return options();
     }
-
-private:
-    std::function<void(const QString&)> savedMessageBox_;
 };
