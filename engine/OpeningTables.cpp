@@ -1,36 +1,22 @@
 #include "engine/OpeningTables.h"
 
 #include "app/Module1.h"
+#include "notation/RhythmGroups.h"
 #include "platform/midi/PortMidiKit.h"
 #include "resources/Resources.h"
 
 namespace mainwindow {
 namespace {
 
-struct RhythmGroup {
-    Picture* (*picture)();
-    Module1::Integer notespace;
-};
-
-// Group numbers 0..30. Several numbers share a picture, and with it its space.
-const RhythmGroup kRhythmGroups[31] = {
-    {res::crot, 201},   {res::CR, 266},     {res::quav, 286},   {res::sniff, 288},
-    {res::semi, 430},   {res::saus, 356},   {res::wood, 364},   {res::dobe, 304},
-    {res::CR, 266},     {res::crot, 201},   {res::trip, 405},   {res::cq, 353},
-    {res::dqsq, 350},   {res::rtrip, 413},  {res::ssssss, 638}, {res::ssqq, 420},
-    {res::ssssq, 516},  {res::qssss, 510},  {res::crot, 201},   {res::CR, 266},
-    {res::quav, 286},   {res::sniff, 288},  {res::eef, 363},    {res::rttt, 414},
-    {res::rqs, 353},    {res::sddss, 435},  {res::ddddss, 495}, {res::sdddds, 495},
-    {res::sssss, 457},  {res::ssrss, 457},  {res::sssrs, 463},
-};
-
 constexpr int kQueueSize = 100;
 
 }  // namespace
 
 void fillRhythmGroupTable() {
-    for (int i = 0; i < 31; ++i) Module1::notes[i] = kRhythmGroups[i].picture();
-    for (int i = 0; i < 31; ++i) Module1::notespace[i] = kRhythmGroups[i].notespace;
+    using notation::rhythmGroup;
+    for (int i = 0; i < notation::kGroupCount; ++i)
+        Module1::notes[i] = res::picture(QString::fromLatin1(rhythmGroup(i).picture));
+    for (int i = 0; i < notation::kGroupCount; ++i) Module1::notespace[i] = rhythmGroup(i).notespace;
 }
 
 void fillNoteSounds() {
