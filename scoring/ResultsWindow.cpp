@@ -150,5 +150,8 @@ void resultswin::Event_Close() {
 
 void resultswin::closeEvent(QCloseEvent* e) {
     e->accept();
+    // The window is gone for the program now, even before Qt deletes it:
+    // the next request makes a new one.
+    if (theResults == this) theResults = nullptr;
     platform::runHandler("results window close", [this] { Event_Close(); });
 }

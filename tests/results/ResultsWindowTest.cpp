@@ -89,11 +89,12 @@ TEST_F(ResultsWindowTest, ClosingStopsOnlyTheReplayTick) {
     clock.advanceMs(50);  // the first row sounds
     ASSERT_TRUE(w.replaytimer.Enabled());
     const auto before = audioLog.events().size();
-    closeResults();
+    clock.inject([] { resultswin::current()->close(); });
+    EXPECT_EQ(resultswin::current(), nullptr);  // also before Qt has deleted it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.replaytimer.Enabled());
     EXPECT_FALSE(w.Slider1->isEnabled());
     EXPECT_EQ(audioLog.events().size(), before);  // nothing silenced
-    EXPECT_EQ(resultswin::current(), nullptr);
     // The next window starts with its button at `play`.
     EXPECT_EQ(results().BevelButton1->Icon(), res::play());
 }
