@@ -67,3 +67,21 @@ TEST(TapAgreement, CountsExactTapsAndTheLargestDifference) {
     EXPECT_DOUBLE_EQ(a.exactShare(), 0.6);
     EXPECT_DOUBLE_EQ(compareTaps({}, {}).exactShare(), 0.0);
 }
+
+TEST(FrameClockFit, FollowsTheEarliestArrivalsAtTheSinksTrueRate) {
+    // A sink that runs 0.2% fast against the clock, delivering 64-frame
+    // fragments late by 0 to 9 ms (a few arrive without delay).
+    const double trueMicrosPerFrame = 1e6 / 44'189.0, origin = 5e9;
+    std::vector<std::pair<double, double>> points;
+    for (int i = 1; i <= 20'000; ++i) {
+        const double frames = 64.0 * i;
+        const double lag = (i % 37 == 0) ? 0.0 : 1000.0 + (i * 7919 % 8000);
+        points.emplace_back(frames, origin + trueMicrosPerFrame * frames + lag);
+    }
+    const FrameClock clock = fitFrameClock(points, 29, 44'100);
+    EXPECT_NEAR(clock.microsPerFrame, trueMicrosPerFrame, 1e-5);
+    EXPECT_NEAR(clock.at(640'000), origin + trueMicrosPerFrame * 640'000, 50);
+    EXPECT_NEAR(clock.frameAt(clock.at(12'345)), 12'345, 1e-6);
+    // No arrivals: the nominal rate.
+    EXPECT_DOUBLE_EQ(fitFrameClock({}, 10, 44'100).microsPerFrame, 1e6 / 44'100);
+}

@@ -19,6 +19,37 @@ std::optional<std::size_t> firstRise(const std::vector<float>& samples, std::siz
     return std::nullopt;
 }
 
+FrameClock fitFrameClock(const std::vector<std::pair<double, double>>& points, std::size_t windows,
+                         double nominalRate) {
+    FrameClock clock;
+    clock.microsPerFrame = 1e6 / nominalRate;
+    if (points.empty()) return clock;
+    const auto offset = [&](const std::pair<double, double>& p) { return p.second - p.first * 1e6 / nominalRate; };
+    std::vector<std::pair<double, double>> minima;
+    windows = std::max<std::size_t>(1, std::min(windows, points.size()));
+    const std::size_t per = points.size() / windows;
+    for (std::size_t w = 0; w < windows; ++w) {
+        const auto begin = points.begin() + std::ptrdiff_t(w * per);
+        const auto end = w + 1 == windows ? points.end() : begin + std::ptrdiff_t(per);
+        minima.push_back(*std::min_element(begin, end, [&](const auto& a, const auto& b) { return offset(a) < offset(b); }));
+    }
+    if (minima.size() < 2) {
+        clock.originMicros = offset(minima.front());
+        return clock;
+    }
+    double mf = 0, mt = 0;
+    for (const auto& [f, t] : minima) mf += f, mt += t;
+    mf /= double(minima.size());
+    mt /= double(minima.size());
+    double num = 0, den = 0;
+    for (const auto& [f, t] : minima) num += (f - mf) * (t - mt), den += (f - mf) * (f - mf);
+    clock.microsPerFrame = den > 0 ? num / den : clock.microsPerFrame;
+    clock.originMicros = mt - clock.microsPerFrame * mf;
+    for (const auto& [f, t] : minima)
+        clock.largestResidualMicros = std::max(clock.largestResidualMicros, std::fabs(t - clock.at(f)));
+    return clock;
+}
+
 Summary summarize(const std::vector<double>& values) {
     Summary s;
     s.count = values.size();

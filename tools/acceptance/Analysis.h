@@ -15,6 +15,21 @@ namespace acceptance {
 std::optional<std::size_t> firstRise(const std::vector<float>& samples, std::size_t from, std::size_t to,
                                      std::size_t noiseFrames, float factor, float minLevel);
 
+// The line time = origin + microsPerFrame * frame that a recording's frames
+// follow, from (frames so far, arrival stamp) pairs. Arrival only ever comes
+// after the sound, by a varying delay, so the line runs along the earliest
+// arrivals: the earliest of each of `windows` stretches, fitted by least
+// squares. The sink's rate may differ from its nominal one on this clock.
+struct FrameClock {
+    double originMicros = 0;
+    double microsPerFrame = 0;
+    double largestResidualMicros = 0;  // of the fitted minima
+    double at(double frame) const { return originMicros + microsPerFrame * frame; }
+    double frameAt(double micros) const { return microsPerFrame > 0 ? (micros - originMicros) / microsPerFrame : 0; }
+};
+FrameClock fitFrameClock(const std::vector<std::pair<double, double>>& framesAndStamps, std::size_t windows,
+                         double nominalRate);
+
 struct Summary {
     std::size_t count = 0;
     double mean = 0;

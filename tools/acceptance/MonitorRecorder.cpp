@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "MonoClock.h"
 
@@ -58,13 +59,7 @@ void MonitorRecorder::run() {
         const double stamp = double(monoMicros());
         std::lock_guard lock(mutex_);
         samples_.insert(samples_.end(), chunk.begin(), chunk.end());
-        const double offset = stamp - double(samples_.size()) * 1e6 / kRate;
-        if (!haveOrigin_ || offset < originMicros_) {
-            largestLag_ += haveOrigin_ ? originMicros_ - offset : 0;
-            originMicros_ = offset;
-            haveOrigin_ = true;
-        }
-        largestLag_ = std::max(largestLag_, offset - originMicros_);
+        stamps_.emplace_back(samples_.size(), std::int64_t(stamp));
     }
 }
 
@@ -75,24 +70,33 @@ std::vector<float> MonitorRecorder::frames(std::size_t from, std::size_t to) con
     return {samples_.begin() + std::ptrdiff_t(from), samples_.begin() + std::ptrdiff_t(to)};
 }
 
+void MonitorRecorder::dump(const std::string& stem) const {
+    std::lock_guard lock(mutex_);
+    if (FILE* f = std::fopen((stem + ".raw").c_str(), "wb")) {
+        std::fwrite(samples_.data(), sizeof(float), samples_.size(), f);
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen((stem + ".stamps").c_str(), "w")) {
+        for (const auto& [frames, micros] : stamps_) std::fprintf(f, "%zu %lld\n", frames, (long long)micros);
+        std::fclose(f);
+    }
+}
+
 std::size_t MonitorRecorder::frameCount() const {
     std::lock_guard lock(mutex_);
     return samples_.size();
 }
 
-double MonitorRecorder::frameMicros(double f) const {
-    std::lock_guard lock(mutex_);
-    return originMicros_ + f * 1e6 / kRate;
-}
-
-double MonitorRecorder::microsToFrame(double micros) const {
-    std::lock_guard lock(mutex_);
-    return (micros - originMicros_) * kRate / 1e6;
-}
-
-double MonitorRecorder::largestArrivalLagMicros() const {
-    std::lock_guard lock(mutex_);
-    return largestLag_;
+FrameClock MonitorRecorder::clock() const {
+    std::vector<std::pair<double, double>> points;
+    {
+        std::lock_guard lock(mutex_);
+        points.reserve(stamps_.size());
+        for (const auto& [frames, micros] : stamps_) points.emplace_back(double(frames), double(micros));
+    }
+    // One stretch a second: enough arrivals in each to find an early one.
+    const std::size_t windows = std::max<std::size_t>(2, points.size() * kFragmentFrames / kRate);
+    return fitFrameClock(points, windows, kRate);
 }
 
 }  // namespace acceptance

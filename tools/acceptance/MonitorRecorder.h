@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "Analysis.h"
+
 namespace acceptance {
 
 class MonitorRecorder {
@@ -32,14 +34,12 @@ public:
     // A copy of the frames [from, to) recorded so far.
     std::vector<float> frames(std::size_t from, std::size_t to) const;
     std::size_t frameCount() const;
-    // The moment frame `f` came out of the sink, CLOCK_MONOTONIC microseconds:
-    // frames run at the exact rate; the origin is the earliest arrival seen
-    // (arrival can only come after the sound, so the least offset is the
-    // truest).
-    double frameMicros(double f) const;
-    double microsToFrame(double micros) const;
-    // The spread of fragment arrival around that line (how steady delivery was).
-    double largestArrivalLagMicros() const;
+    // How the frames recorded so far map onto CLOCK_MONOTONIC (see
+    // fitFrameClock); worked out afresh at each call.
+    FrameClock clock() const;
+    // Writes the recording (raw float) and the fragment stamps (frame count
+    // and microsecond per line) next to `stem`, for a closer look.
+    void dump(const std::string& stem) const;
 
 private:
     void run();
@@ -47,9 +47,7 @@ private:
     void* stream_ = nullptr;  // pa_simple
     mutable std::mutex mutex_;
     std::vector<float> samples_;
-    double originMicros_ = 0;   // least (stamp - frames / rate) so far
-    double largestLag_ = 0;
-    bool haveOrigin_ = false;
+    std::vector<std::pair<std::size_t, std::int64_t>> stamps_;  // frames so far, arrival
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
     std::thread thread_;

@@ -245,15 +245,16 @@ void runTapBenchmark(Context& c) {
 namespace {
 // The onset nearest after `micros` (within the window), in CLOCK_MONOTONIC
 // microseconds; NaN when none.
-double onsetAfter(MonitorRecorder& rec, double micros, double beforeMs, double windowMs, float factor, float minLevel) {
-    const double from = rec.microsToFrame(micros - beforeMs * 1000);
-    const double to = rec.microsToFrame(micros + windowMs * 1000);
+double onsetAfter(MonitorRecorder& rec, const FrameClock& clock, double micros, double beforeMs, double windowMs,
+                  float factor, float minLevel) {
+    const double from = clock.frameAt(micros - beforeMs * 1000);
+    const double to = clock.frameAt(micros + windowMs * 1000);
     if (from < 2000) return std::nan("");
     const std::size_t noise = MonitorRecorder::kRate / 50;  // 20 ms
     const auto samples = rec.frames(std::size_t(from) - noise, std::size_t(to));
     const auto hit = firstRise(samples, noise, samples.size(), noise, factor, minLevel);
     if (!hit) return std::nan("");
-    return rec.frameMicros(double(std::size_t(from) - noise + *hit));
+    return clock.at(double(std::size_t(from) - noise + *hit));
 }
 }  // namespace
 
@@ -272,15 +273,24 @@ void runMetronomeBenchmark(Context& c) {
     TestRun run = c.session.playTest(none, 60'000);
     const std::int64_t endMicros = monoMicros();
     Session::pause(300);  // the last click reaches the recording
+    const FrameClock clock = c.recorder->clock();
     std::vector<double> lateness;
     int missing = 0;
     for (std::int64_t beat = 0;; ++beat) {
         const std::int64_t tick = run.countInTick + beat * run.beatTicks;
         const double due = double(tickStartMicros(tick));
         if (due > double(endMicros) - 50'000) break;
-        const double onset = onsetAfter(*c.recorder, due, 3, 60, 4.0f, 0.01f);
+        const double onset = onsetAfter(*c.recorder, clock, due, 3, 60, 4.0f, 0.01f);
         if (std::isnan(onset)) ++missing;
         else lateness.push_back((onset - due) / 1000.0);
+    }
+    if (const QString stem = qEnvironmentVariable("BEATLARK_ACCEPTANCE_DUMP"); !stem.isEmpty()) {
+        c.recorder->dump((stem + QStringLiteral("-metronome")).toStdString());
+        if (FILE* f = std::fopen(qPrintable(stem + QStringLiteral("-metronome.beats")), "w")) {
+            for (std::int64_t beat = 0; beat < 80; ++beat)
+                std::fprintf(f, "%lld\n", (long long)tickStartMicros(run.countInTick + beat * run.beatTicks));
+            std::fclose(f);
+        }
     }
     const Summary l = summarize(lateness);
     c.checks.figure(QStringLiteral("metronome.clicks"), double(l.count));
@@ -290,7 +300,8 @@ void runMetronomeBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("metronome.lateness_min"), l.min, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.lateness_max"), l.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.drift_per_bar"), l.slopePerItem * 4, QStringLiteral("ms"));
-    c.checks.figure(QStringLiteral("recorder.largest_arrival_lag"), c.recorder->largestArrivalLagMicros() / 1000, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("recorder.sink_rate"), 1e6 / clock.microsPerFrame, QStringLiteral("Hz"));
+    c.checks.figure(QStringLiteral("recorder.fit_residual_max"), clock.largestResidualMicros / 1000, QStringLiteral("ms"));
     c.checks.check(QStringLiteral("metronome.target"),
                    l.count > 0 && missing == 0 && l.stddev <= 3.5 && l.max <= 12 && std::fabs(l.slopePerItem * 4) < 0.5,
                    QStringLiteral("spread %1 ms, largest %2 ms, %3 not found").arg(l.stddev).arg(l.max).arg(missing));
@@ -316,11 +327,12 @@ void runTapToSoundBenchmark(Context& c) {
     offbeat.phaseMicros = -1;
     TestRun run = c.session.playTest(offbeat, 60'000);
     Session::pause(300);
+    const FrameClock clock = c.recorder->clock();
     std::vector<double> toSound, handlerToSound;
     int missing = 0;
     for (const auto& p : pairs(run)) {
         if (p.key.row < 0) continue;
-        const double onset = onsetAfter(*c.recorder, double(p.press.sentMicros), 2, 80, 4.0f, 0.005f);
+        const double onset = onsetAfter(*c.recorder, clock, double(p.press.sentMicros), 2, 80, 4.0f, 0.005f);
         if (std::isnan(onset)) {
             ++missing;
             continue;
