@@ -103,8 +103,12 @@ RHYTHM_STAFF = r"""\new RhythmicStaff \with {
 } { \stemUp \tupletUp \cadenzaOn %(music)s \cadenzaOff }"""
 
 
-def book(name, body, line_width_mm=None, ragged=False):
-    layout = r"\layout { }"
+# Level pictures are set tighter than the canvas's groups: their buttons are small.
+TIGHT = r"\context { \Score \override SpacingSpanner.spacing-increment = #0.6 }"
+
+
+def book(name, body, line_width_mm=None, ragged=False, layout=""):
+    layout = r"\layout { %s }" % layout
     paper = ""
     if line_width_mm is not None:
         paper = r"\paper { paper-width = %.3f\mm line-width = %.3f\mm ragged-right = %s }" % (
@@ -192,7 +196,7 @@ def make_levels(tmp):
                r" \once \override Rest.extra-spacing-width = #'(-1.2 . 0) ")
         music = gap.join(MUSIC[g] for g in groups)
         body = RHYTHM_STAFF % {"extra": "", "music": music}
-        books.append(book("l_" + name, body, 300, ragged=True))
+        books.append(book("l_" + name, body, 300, ragged=True, layout=TIGHT))
     for name, beats in TIMES:
         body = (r"\new Staff \with { \omit Clef \override StaffSymbol.transparent = ##t "
                 r"\remove Bar_engraver } { \numericTimeSignature \time %d/4 s4 }" % beats)
