@@ -243,6 +243,18 @@ void runTapBenchmark(Context& c) {
 }
 
 namespace {
+// With BEATLARK_ACCEPTANCE_DUMP=stem, keeps the recording, its stamps and
+// the moments the benchmark looked at, for a closer look by hand.
+void dumpRecording(Context& c, const QString& name, const std::vector<std::int64_t>& moments) {
+    const QString stem = qEnvironmentVariable("BEATLARK_ACCEPTANCE_DUMP");
+    if (stem.isEmpty() || !c.recorder) return;
+    c.recorder->dump((stem + QLatin1Char('-') + name).toStdString());
+    if (FILE* f = std::fopen(qPrintable(stem + QLatin1Char('-') + name + QStringLiteral(".moments")), "w")) {
+        for (auto m : moments) std::fprintf(f, "%lld\n", (long long)m);
+        std::fclose(f);
+    }
+}
+
 // The onset nearest after `micros` (within the window), in CLOCK_MONOTONIC
 // microseconds; NaN when none.
 double onsetAfter(MonitorRecorder& rec, const FrameClock& clock, double micros, double beforeMs, double windowMs,
@@ -284,13 +296,10 @@ void runMetronomeBenchmark(Context& c) {
         if (std::isnan(onset)) ++missing;
         else lateness.push_back((onset - due) / 1000.0);
     }
-    if (const QString stem = qEnvironmentVariable("BEATLARK_ACCEPTANCE_DUMP"); !stem.isEmpty()) {
-        c.recorder->dump((stem + QStringLiteral("-metronome")).toStdString());
-        if (FILE* f = std::fopen(qPrintable(stem + QStringLiteral("-metronome.beats")), "w")) {
-            for (std::int64_t beat = 0; beat < 80; ++beat)
-                std::fprintf(f, "%lld\n", (long long)tickStartMicros(run.countInTick + beat * run.beatTicks));
-            std::fclose(f);
-        }
+    {
+        std::vector<std::int64_t> beats;
+        for (std::int64_t beat = 0; beat < 80; ++beat) beats.push_back(tickStartMicros(run.countInTick + beat * run.beatTicks));
+        dumpRecording(c, QStringLiteral("metronome"), beats);
     }
     const Summary l = summarize(lateness);
     c.checks.figure(QStringLiteral("metronome.clicks"), double(l.count));
@@ -319,7 +328,9 @@ void runTapToSoundBenchmark(Context& c) {
     s.level = 0;  // crotchets only
     s.bars = intArg(c.args, QStringLiteral("bars"), 6);
     apply(c, s);
-    const int instrument = intArg(c.args, QStringLiteral("instrument"), 1);
+    // A woodblock dies away within a beat, so every tap starts from silence and
+    // its first sound stands clear (a piano still rings from the tap before).
+    const int instrument = intArg(c.args, QStringLiteral("instrument"), 116);
     w.NotePlayer1.setInstrument(instrument);
     Session::pause(1500);
     TapPlan offbeat;
@@ -339,6 +350,11 @@ void runTapToSoundBenchmark(Context& c) {
         }
         toSound.push_back((onset - p.press.sentMicros) / 1000.0);
         handlerToSound.push_back((onset - p.key.handlerMicros) / 1000.0);
+    }
+    {
+        std::vector<std::int64_t> moments;
+        for (const auto& p : pairs(run)) moments.push_back(p.press.sentMicros);
+        dumpRecording(c, QStringLiteral("sound"), moments);
     }
     const Summary t = summarize(toSound);
     const Summary h = summarize(handlerToSound);
