@@ -53,6 +53,7 @@ SynthEngine::SynthEngine(EngineConfig config) : config_(std::move(config)) {
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    fluid_settings_setint(settings_, "synth.polyphony", 64);  // one melody at a time; each voice costs memory
     fluid_settings_setint(settings_, "audio.period-size", config_.periodSize);
     fluid_settings_setint(settings_, "audio.periods", config_.periods);
     fluid_settings_setint(settings_, "audio.pulseaudio.adjust-latency", 1);
@@ -85,6 +86,11 @@ void SynthEngine::loadSoundFont() {
             "); notes will be silent.");
         return;
     }
+    // Loading gave every channel a preset (a drum kit on the tenth), and
+    // each preset's samples stay in memory while a channel holds it. Only
+    // one channel sounds, so the others let theirs go.
+    for (int chan = 0; chan < fluid_synth_count_midi_channels(synth_); ++chan)
+        if (chan != kChannel) fluid_synth_unset_program(synth_, chan);
     selectInstrument(1);  // loads the first instrument's samples now, not at the first note
 }
 

@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include <QFileInfo>
+#include <QString>
+
+#include "platform/audio/Sound.h"
 #include "platform/audio/SynthEngine.h"
 
 namespace {
@@ -135,17 +139,61 @@ void sleepUntil(Clock::time_point t) {
     while (Clock::now() < t) {}
 }
 
+// Writes the recording (raw mono float) and, per trigger, its name, the
+// first recorded sample after it and its measured delay.
+void dump(const Recorder& rec, const char* path,
+          const std::vector<std::pair<std::string, const std::vector<double>*>>& kinds) {
+    if (FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(rec.samples().data(), sizeof(float), rec.samples().size(), f);
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen((std::string(path) + ".triggers").c_str(), "w")) {
+        for (const auto& [name, times] : kinds)
+            for (double t : *times) std::fprintf(f, "%s %zu\n", name.c_str(), rec.firstAfter(t));
+        std::fclose(f);
+    }
+}
+
+// Gaps inside sound: runs of 16 to 441 exact zeros (up to 10 ms) with sound on both
+// sides, which only an underrun of the stream leaves in a recording.
+int dropouts(const std::vector<float>& s) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] != 0.f) { ++i; continue; }
+        std::size_t j = i;
+        while (j < s.size() && s[j] == 0.f) ++j;
+        if (j - i >= 16 && j - i <= 441 && i > 0 && j < s.size() && std::fabs(s[i - 1]) > 1e-3f && std::fabs(s[j]) > 1e-3f) ++count;
+        i = j;
+    }
+    return count;
+}
+
+void report(const Recorder& rec, const std::vector<std::pair<std::string, const std::vector<double>*>>& kinds) {
+    std::printf("dropouts (gaps inside sound) in %.1f s recorded: %d\n", double(rec.samples().size()) / kRate,
+                dropouts(rec.samples()));
+    for (const auto& [name, times] : kinds) {
+        const Stats s = delays(rec, *times);
+        std::printf("%-8s n=%zu missed=%d  median %.2f ms  max %.2f ms  mean %.2f ms  sd %.2f ms\n", name.c_str(),
+                    times->size(), s.missed, s.median, s.max, s.mean, s.sd);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: audio-bench <monitor source> [count] [period-size]\n");
+        std::fprintf(stderr,
+                     "usage: audio-bench <monitor source> [count] [period-size]\n"
+                     "       audio-bench <monitor source> --play <out.raw> <sound.wav>...\n");
         return 2;
     }
-    const int count = argc > 2 ? std::atoi(argv[2]) : 200;
+    const bool play = argc > 3 && std::string(argv[2]) == "--play";
+    const int count = !play && argc > 2 ? std::atoi(argv[2]) : 200;
     audio::EngineConfig config;
     config.backends = {"pulseaudio"};
-    if (argc > 3) config.periodSize = std::atoi(argv[3]);
+    if (!play && argc > 3) config.periodSize = std::atoi(argv[3]);
+    if (const char* p = std::getenv("AUDIO_BENCH_PERIOD")) config.periodSize = std::atoi(p);
 
     Recorder rec;
     if (!rec.open(argv[1])) return 1;
@@ -156,6 +204,33 @@ int main(int argc, char** argv) {
     // two seconds; measure once the recording flows and the stream has settled.
     while (rec.chunks() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    if (play) {
+        audio::setOutput(&engine);
+        // Each sound file, then a piano note, half a second apart.
+        std::vector<std::vector<double>> times(argc - 4 + 1);
+        std::vector<std::pair<std::string, const std::vector<double>*>> kinds;
+        auto next = Clock::now();
+        for (int i = 4; i <= argc; ++i) {
+            next += std::chrono::milliseconds(500);
+            sleepUntil(next);
+            times[i - 4].push_back(seconds(Clock::now()));
+            if (i < argc) {
+                if (auto sound = Sound::open(QString::fromLocal8Bit(argv[i]))) sound->Play();  // as the program plays it
+                kinds.emplace_back(QFileInfo(QString::fromLocal8Bit(argv[i])).completeBaseName().toStdString(), &times[i - 4]);
+            } else {
+                engine.playNote(72, 110);
+                kinds.emplace_back("note", &times[i - 4]);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::getenv("AUDIO_BENCH_LONG") ? 4000 : 600));
+        engine.playNote(72, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        rec.stop();
+        dump(rec, argv[3], kinds);
+        report(rec, kinds);
+        return 0;
+    }
 
     auto click = std::make_shared<audio::Clip>();
     for (int i = 0; i < kRate / 100; ++i) {
@@ -182,22 +257,10 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     rec.stop();
 
-    if (const char* dump = std::getenv("AUDIO_BENCH_DUMP")) {  // recording and trigger indices, for a look
-        if (FILE* f = std::fopen(dump, "wb")) {
-            std::fwrite(rec.samples().data(), sizeof(float), rec.samples().size(), f);
-            std::fclose(f);
-        }
-        if (FILE* f = std::fopen((std::string(dump) + ".triggers").c_str(), "w")) {
-            for (double t : clickTimes) std::fprintf(f, "click %zu\n", rec.firstAfter(t));
-            for (double t : noteTimes) std::fprintf(f, "note %zu\n", rec.firstAfter(t));
-            std::fclose(f);
-        }
-    }
-    for (auto [name, times] : {std::pair{"clicks", &clickTimes}, std::pair{"note-ons", &noteTimes}}) {
-        const Stats s = delays(rec, *times);
-        std::printf("%-8s n=%zu missed=%d  median %.2f ms  max %.2f ms  mean %.2f ms  sd %.2f ms\n", name,
-                    times->size(), s.missed, s.median, s.max, s.mean, s.sd);
-    }
+    const std::vector<std::pair<std::string, const std::vector<double>*>> kinds = {{"clicks", &clickTimes},
+                                                                                 {"note-ons", &noteTimes}};
+    if (const char* path = std::getenv("AUDIO_BENCH_DUMP")) dump(rec, path, kinds);
+    report(rec, kinds);
     std::printf("period-size %d frames at %d Hz, backend %s\n", config.periodSize, kRate, engine.backend().c_str());
     return 0;
 }
