@@ -57,6 +57,13 @@ TEST_F(RepeatList, ShortAndEmptyAnswerKeys) {
     w().setrepeat();
     EXPECT_FALSE(Module1::retest);
     EXPECT_EQ(list(), std::vector<std::string>{"0"});  // left as it was
+    // Without a test tempo no beat could be stepped over: treated as empty.
+    setKey({{0, "0"}, {60, "2"}});
+    Module1::lasttesttickspeed = 0;
+    Module1::retest = true;
+    w().setrepeat();
+    EXPECT_FALSE(Module1::retest);
+    EXPECT_EQ(list(), std::vector<std::string>{"0"});
 }
 
 TEST_F(RepeatList, AFourByFourTestIsRecordedAndARepeatDrawsItAgain) {

@@ -203,6 +203,15 @@ TEST_F(TestTick, ALateBeatAtTheEndOfTheCountInDoesNotSkipTheFirstBar) {
     EXPECT_EQ(win.pagenumber, 0);
 }
 
+TEST_F(TestTick, MidiChosenWithoutAnyInputDeviceStillRunsTheTest) {
+    ASSERT_FALSE(Module1::s);  // no input device at start-up
+    Module1::midiinput = true;
+    Module1::stlevel = Module1::level = 0;
+    startTest();
+    EXPECT_TRUE(runToEnd());
+    EXPECT_EQ(w().pagenumber, 3);
+}
+
 class TestTickWithMidi : public EngineFixture {
 protected:
     void beforeOpen() override { midiDevices.addInput("Keys"); }
