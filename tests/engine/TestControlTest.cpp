@@ -1,10 +1,7 @@
-#include <QGroupBox>
 #include <QSlider>
 
 #include "EngineFixture.h"
-#include "engine/TimeConversions.h"
 #include "options/OptionWindow.h"
-#include "platform/TextNumbers.h"
 #include "resources/Resources.h"
 #include "scoring/ResultsWindow.h"
 
