@@ -96,8 +96,10 @@ QString dataFolder(const QString& subfolder) {
     QStringList candidates;
     if (QCoreApplication::instance())
         candidates << QCoreApplication::applicationDirPath() + "/../share/beatlark/" + subfolder;
-    candidates << QStringLiteral(BEATLARK_INSTALL_RESOURCES "/") + subfolder
-               << QStringLiteral(BEATLARK_SOURCE_RESOURCES "/") + subfolder;
+    // The source tree before the configured prefix, so a program run from
+    // its build tree never picks up the files of an older installation.
+    candidates << QStringLiteral(BEATLARK_SOURCE_RESOURCES "/") + subfolder
+               << QStringLiteral(BEATLARK_INSTALL_RESOURCES "/") + subfolder;
     for (const QString& dir : candidates)
         if (QFileInfo(dir).isDir()) return QDir(dir).absolutePath();
     return {};

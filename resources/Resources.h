@@ -109,8 +109,8 @@ Sound* a();
 Sound* ch();
 
 // A folder of the program's data ("sounds", "fonts"): the installed
-// program's (beside the executable, then the configured install prefix),
-// else the source tree's. Empty when none of them exists.
+// program's beside the executable (<bin>/../share/beatlark), else the source
+// tree's, else the configured install prefix's. Empty when none exists.
 QString dataFolder(const QString& subfolder);
 // The folder the sounds are read from: dataFolder("sounds") unless a test
 // gave another.
