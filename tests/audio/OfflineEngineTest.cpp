@@ -102,6 +102,22 @@ TEST_F(OfflineEngine, InstrumentChangeAppliesToTheNextNote) {
     EXPECT_EQ(r.engine().instrument(), 74);
 }
 
+TEST_F(OfflineEngine, SwitchingInstrumentsWhileNotesSoundKeepsThemSounding) {
+    // Changing the instrument releases the old one's samples; notes still
+    // sounding on it must go on playing from memory that stays valid.
+    OfflineRenderer r;
+    const int instruments[] = {1, 17, 16385, 74, 1, 33, 16385, 20};
+    int frame = 0;
+    for (int i = 0; i < 8; ++i, frame += 1024) {
+        r.at(frame, [i, &instruments](Output& o) {
+            o.playNote(48 + 3 * i, 100);
+            o.selectInstrument(instruments[i]);
+        });
+    }
+    const auto out = r.render(frame + 22050);
+    EXPECT_GT(rms(out.left, frame, frame + 22050), 0.005f) << "the held notes fell silent";
+}
+
 TEST_F(OfflineEngine, InvalidNotesAndInstrumentsAreIgnored) {
     OfflineRenderer r;
     r.at(0, [](Output& o) {

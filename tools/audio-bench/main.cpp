@@ -97,7 +97,7 @@ private:
 };
 
 struct Stats {
-    double median, max, mean, sd;
+    double min, median, max, mean, sd;
     int missed;
 };
 
@@ -121,7 +121,7 @@ Stats delays(const Recorder& rec, const std::vector<double>& triggers) {
         d.push_back((rec.timeOf(std::size_t(found)) - t) * 1000.0);
         if (d.back() > 10 || d.back() < 0) std::printf("  #%zu: %.2f ms\n", &t - triggers.data(), d.back());
     }
-    Stats st{0, 0, 0, 0, missed};
+    Stats st{0, 0, 0, 0, 0, missed};
     if (d.empty()) return st;
     std::sort(d.begin(), d.end());
     st.median = d.size() % 2 ? d[d.size() / 2] : (d[d.size() / 2 - 1] + d[d.size() / 2]) / 2;
@@ -130,7 +130,7 @@ Stats delays(const Recorder& rec, const std::vector<double>& triggers) {
     st.mean /= d.size();
     for (double x : d) st.sd += (x - st.mean) * (x - st.mean);
     st.sd = std::sqrt(st.sd / d.size());
-    std::printf("  min %.2f ms; ", d.front());
+    st.min = d.front();
     return st;
 }
 
@@ -174,8 +174,8 @@ void report(const Recorder& rec, const std::vector<std::pair<std::string, const 
                 dropouts(rec.samples()));
     for (const auto& [name, times] : kinds) {
         const Stats s = delays(rec, *times);
-        std::printf("%-8s n=%zu missed=%d  median %.2f ms  max %.2f ms  mean %.2f ms  sd %.2f ms\n", name.c_str(),
-                    times->size(), s.missed, s.median, s.max, s.mean, s.sd);
+        std::printf("%-8s n=%zu missed=%d  median %.2f ms  min %.2f ms  max %.2f ms  mean %.2f ms  sd %.2f ms\n",
+                    name.c_str(), times->size(), s.missed, s.median, s.min, s.max, s.mean, s.sd);
     }
 }
 

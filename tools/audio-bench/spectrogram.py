@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Looks at sounds recorded by `audio-bench --play`: for each trigger, the
-onset after it, the dominant frequency and spectral centroid of the first
-100 ms, and a spectrogram panel (0-8 kHz, 300 ms) written as one PNG.
+strongest frequency and the spectral centroid of the first 23 ms after the
+onset, and a spectrogram panel (0-8 kHz, 300 ms) of each, side by side in
+one PNG.
 
     spectrogram.py recording.raw out.png
 """
@@ -43,14 +44,12 @@ def main(raw_path, png_path):
         mags = spectrum(head)
         peak_bin = max(range(1, len(mags)), key=lambda k: mags[k])
         centroid = sum(k * m for k, m in enumerate(mags)) / max(1e-12, sum(mags)) * RATE / N
-        print("%-5s onset %+.1f ms after the first sample recorded after its trigger; "
-              "peak %.0f Hz, centroid %.0f Hz, level %.3f"
-              % (name, ((onset or 0) - (idx - start)) * 1000 / RATE, peak_bin * RATE / N, centroid,
-                 max(abs(x) for x in window)))
-        cols = []
-        for off in range(0, len(window) - N, HOP):
-            m = spectrum(window[off: off + N])[:bins]
-            cols.append([min(255, max(0, int(255 + 20 * math.log10(v + 1e-9) * 2.2))) for v in m])
+        print("%-5s first %d ms: strongest at %.0f Hz, spectral centroid %.0f Hz, peak level %.3f"
+              % (name, N * 1000 // RATE, peak_bin * RATE / N, centroid, max(abs(x) for x in window)))
+        frames = [spectrum(window[off: off + N])[:bins] for off in range(0, len(window) - N, HOP)]
+        top = 20 * math.log10(max(max(f) for f in frames) + 1e-12)
+        # 60 dB below the panel's loudest point is white, the loudest black
+        cols = [[min(255, max(0, int(255 * (20 * math.log10(v + 1e-12) - top + 60) / 60))) for v in f] for f in frames]
         panels.append((name, cols))
     width = sum(len(c) for _, c in panels) + 4 * (len(panels) - 1)
     rows = []
@@ -69,7 +68,9 @@ def main(raw_path, png_path):
         x += len(cols) + 4
     subprocess.run(["convert", "pgm:-", "-negate", "-scale", "300%x200%", "-fill", "red", "-pointsize", "14"]
                    + [v if not v.startswith("+") else "+%d+14" % (int(v[1:].split("+")[0]) * 3) for v in labels]
-                   + [png_path], input=pgm, check=True)
+                   + ["-gravity", "south", "-background", "white", "-splice", "0x18", "-fill", "black",
+                      "-annotate", "+0+2", "each panel: 20 ms before the trigger to 280 ms after; 0 to 8 kHz, upwards",
+                      png_path], input=pgm, check=True)
 
 
 if __name__ == "__main__":
