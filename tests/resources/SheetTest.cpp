@@ -72,7 +72,23 @@ TEST(Sheets, TheRhythmGroupsOnTheNotationCanvas) {
         keep(stack(pages, 6), dpr == 1.0 ? "groups-on-canvas.png" : "groups-on-canvas@2x.png");
     }
     std::vector<QImage> bars;
-    for (const auto* g : groups) bars.push_back(page({g, g, g, g}, 1.0));
+    for (const auto* g : groups) {
+        bars.push_back(page({g, g, g, g}, 1.0));
+        // Where a beat begins with a note, its head is drawn across the
+        // backdrop's staff line (y 160): dark just above and below it too.
+        if (g->onsets.empty() || g->onsets.front() != 0) continue;
+        const QImage& bar = bars.back();
+        std::int64_t xpos = 0;
+        for (int beat = 0; beat < 4; ++beat) {
+            const int x = int(notation::kFirstGroupX + xpos) + 4;
+            SCOPED_TRACE(std::string(g->picture) + " beat " + std::to_string(beat));
+            if (x < bar.width()) {
+                EXPECT_LT(qGray(bar.pixel(x, 157)), 100);
+                EXPECT_LT(qGray(bar.pixel(x, 163)), 100);
+            }
+            xpos = notation::advancePen(xpos, g->notespace, 0.25);
+        }
+    }
     keep(stack(bars, 4), "groups-repeated.png");
 }
 
