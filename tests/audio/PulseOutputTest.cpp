@@ -81,9 +81,11 @@ TEST_P(PulseOutput, StreamOpensAndSoundsComeOutAsFarApartAsTriggered) {
     ASSERT_EQ(found.size(), engine.hasSoundFont() ? 3u : 2u) << "sounds found in the recording";
     for (std::size_t i = 1; i < found.size(); ++i) {
         const double gapMs = (double(found[i]) - double(found[0])) * 1000.0 / kRate;
-        // Scheduling jitter of a loaded machine, the note's 64-frame block and
-        // its attack; the benchmark measures the real figures.
-        EXPECT_NEAR(gapMs, at[i] - at[0], backend == "pulseaudio" ? 15.0 : 40.0) << "sound " << i;
+        // Generous: a loaded machine's scheduling hiccups (up to about 20 ms,
+        // once in a few hundred sounds), the note's 64-frame block and its
+        // attack. Lost or piled-up sounds are still caught; the benchmark
+        // measures the real figures.
+        EXPECT_NEAR(gapMs, at[i] - at[0], backend == "pulseaudio" ? 30.0 : 50.0) << "sound " << i;
     }
 }
 
