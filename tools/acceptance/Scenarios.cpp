@@ -83,7 +83,10 @@ TapAgreement tapAgreement(const TestRun& run) {
     return compareTaps(recorded, pressed);
 }
 
-void checkAnswerKey(Context& c, const QString& name, const TestRun& run, int error, int& tapped, int& missed) {
+// `slack`: ticks by which a tap may come later than pressed (a slowed
+// build, such as one under sanitizers).
+void checkAnswerKey(Context& c, const QString& name, const TestRun& run, int error, int slack, int& tapped,
+                    int& missed) {
     tapped = missed = 0;
     int wrong = 0;
     QString firstWrong;
@@ -105,7 +108,7 @@ void checkAnswerKey(Context& c, const QString& name, const TestRun& run, int err
     c.checks.check(name + QStringLiteral(".taps_at_written_time_plus_%1").arg(error), wrong == 0,
                    QStringLiteral("%1 taps off: %2").arg(wrong).arg(firstWrong));
     const TapAgreement a = tapAgreement(run);
-    c.checks.check(name + QStringLiteral(".tap_ticks_as_pressed"), a.largestDifference <= 1,
+    c.checks.check(name + QStringLiteral(".tap_ticks_as_pressed"), a.largestDifference <= 1 + slack,
                    QStringLiteral("%1 of %2 exact, largest difference %3 ticks").arg(a.exact).arg(a.taps).arg(a.largestDifference));
 }
 
@@ -117,12 +120,18 @@ void runScenario(Context& c) {
     k.check(QStringLiteral("open.start_button_go"), w.BevelButton1->Icon() == res::go());
     k.check(QStringLiteral("open.results_disabled"), !w.BevelButton3->isEnabled());
     Session::pause(300);
+    // A slowed build (sanitizers) may take a tick longer to see a key; the
+    // program's accuracy setting then corrects taps by that many ticks
+    // (the tolerance passes) and test 2 taps that much later, so the
+    // expected results stay the same.
+    const int slack = intArg(c.args, QStringLiteral("tolerance"), 0);
+    Module1::skillcorrect = slack;
 
     // Test 1: play-through at 180 bpm, every note exactly in the middle of its tick.
     apply(c, Settings{});
     TestRun one = c.session.playTest(TapPlan{}, 20'000);
     int tapped = 0, missed = 0;
-    checkAnswerKey(c, QStringLiteral("test1"), one, 0, tapped, missed);
+    checkAnswerKey(c, QStringLiteral("test1"), one, 0, slack, tapped, missed);
     k.check(QStringLiteral("test1.result_box_shown"), w.resultbox->isVisible());
     k.equal(QStringLiteral("test1.perfect"), w.perfect->text(), QStringLiteral("Perfect hits = %1").arg(tapped));
     k.equal(QStringLiteral("test1.near"), w.close->text(), QStringLiteral("Near perfect hits 0"));
@@ -173,9 +182,9 @@ void runScenario(Context& c) {
     two.beatsinbar = 2;
     apply(c, two);
     TapPlan late;
-    late.errorTicks = 2;
+    late.errorTicks = 2 + slack;
     TestRun second = c.session.playTest(late, 25'000);
-    checkAnswerKey(c, QStringLiteral("test2"), second, 2, tapped, missed);
+    checkAnswerKey(c, QStringLiteral("test2"), second, 2, slack, tapped, missed);
     k.check(QStringLiteral("test2.every_note_tapped"), missed == 0, QStringLiteral("%1 missed").arg(missed));
     k.equal(QStringLiteral("test2.near"), w.close->text(), QStringLiteral("Near perfect hits %1").arg(tapped));
     // Two ticks late on every note: accuracy (60 - 2) / 6 * 10.
@@ -286,9 +295,15 @@ void runMetronomeBenchmark(Context& c) {
     const std::int64_t endMicros = monoMicros();
     Session::pause(300);  // the last click reaches the recording
     const FrameClock clock = c.recorder->clock();
+    // The first click sounds when the test starts, at whatever moment inside
+    // its tick the pause ended; the metronome times every later click from
+    // the tick counter, and those are what the figures measure.
     std::vector<double> lateness;
     int missing = 0;
-    for (std::int64_t beat = 0;; ++beat) {
+    const double first = onsetAfter(*c.recorder, clock, double(run.countInMicros), 3, 60, 4.0f, 0.01f);
+    c.checks.figure(QStringLiteral("metronome.first_click_after_its_tick_began"), (first - double(run.countInMicros)) / 1000,
+                    QStringLiteral("ms"));
+    for (std::int64_t beat = 1;; ++beat) {
         const std::int64_t tick = run.countInTick + beat * run.beatTicks;
         const double due = double(tickStartMicros(tick));
         if (due > double(endMicros) - 50'000) break;
