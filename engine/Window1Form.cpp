@@ -153,6 +153,10 @@ void Window1::CreateControls() {
     whoops = makeLabel(resultbox, {"whoops", 383, 471, 263, 46, "Whoops a daisy = ", left, cooper25bold, 0xFF0000}, box);
     summary = makeLabel(resultbox, {"summary", 53, 521, 646, 27, "You played 0 notes but missed 0", centre, cooper20bold, 0x000000}, box);
     summary2 = makeLabel(resultbox, {"summary2", 53, 554, 646, 32, "You played 0 notes but missed 0", centre, cooper20bold, 0x000000}, box);
+    // The longest sentences ("... but missed out 12 and were 66.67% accurate")
+    // are wider than the form's labels in the fonts available here.
+    summary->setShrinkToFit(true);
+    summary2->setShrinkToFit(true);
 
     // 17 to 23: the totals.
     Label2 = makeLabel(form, {"Label2", 737, 47, 193, 27, "TOTALS TO DATE", left, formFont("Cooper Black", 18), 0x8000FF});

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
 
 #include "platform/Failure.h"
 
@@ -54,6 +56,24 @@ void Label::setTextColor(QRgb rgb) {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor::fromRgb(color_));
     setPalette(p);
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    const QRect room = contentsRect();
+    const int needed = fontMetrics().horizontalAdvance(text());
+    if (!shrink_ || needed <= room.width() || needed <= 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    if (autoFillBackground()) painter.fillRect(rect(), palette().window());
+    QFont f = font();
+    const qreal factor = qreal(room.width()) / qreal(needed);
+    if (f.pixelSize() > 0) f.setPixelSize(std::max(1, int(f.pixelSize() * factor)));
+    else f.setPointSizeF(std::max(1.0, f.pointSizeF() * factor));
+    painter.setFont(f);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(room, int(alignment()) | Qt::TextSingleLine, text());
 }
 
 // ---- TextField -----------------------------------------------------------------

@@ -38,9 +38,16 @@ public:
     explicit Label(QWidget* parent = nullptr);
     QRgb TextColor() const { return color_; }
     void setTextColor(QRgb rgb);
+    // A one-line text wider than the label is drawn in a smaller size of
+    // its font so that all of it can be read, instead of being cut off.
+    void setShrinkToFit(bool on) { shrink_ = on; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QRgb color_ = 0xFF000000;
+    bool shrink_ = false;
 };
 
 // The key-down handler gets the key's text and returns true to swallow it.
