@@ -16,6 +16,7 @@
 #include "platform/TextFiles.h"
 #include "platform/TextNumbers.h"
 #include "resources/Resources.h"
+#include "options/OptionWindow.h"
 #include "scoring/ResultsWindow.h"
 
 namespace acceptance {
@@ -127,7 +128,10 @@ void runScenario(Context& c) {
     const int slack = intArg(c.args, QStringLiteral("tolerance"), 0);
     Module1::skillcorrect = slack;
 
-    // Test 1: play-through at 180 bpm, every note exactly in the middle of its tick.
+    // Test 1: play-through at 180 bpm, every note exactly in the middle of
+    // its tick. The mode is chosen in the options window.
+    c.session.chooseOptions({[](optionwin& o) { return o.RadioButton18; }});  // play right through
+    k.check(QStringLiteral("options.play_through"), !w.listenplay);
     apply(c, Settings{});
     TestRun one = c.session.playTest(TapPlan{}, 20'000);
     int tapped = 0, missed = 0;
@@ -177,6 +181,9 @@ void runScenario(Context& c) {
 
     // Test 2: other options (listen and play, two beats a bar), every tap
     // two ticks late.
+    c.session.chooseOptions({[](optionwin& o) { return o.RadioButton17; },    // listen, then play
+                             [](optionwin& o) { return o.RadioButton9; }});   // two beats a bar
+    k.check(QStringLiteral("options.listen_and_play_two_beats"), w.listenplay && w.beatsinbar == 2);
     Settings two;
     two.listenplay = true;
     two.beatsinbar = 2;

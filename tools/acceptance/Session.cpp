@@ -6,12 +6,14 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <QProcess>
 #include <QWindow>
 #include <cstdio>
 
 #include "MonoClock.h"
 #include "app/Module1.h"
 #include "engine/Window1.h"
+#include "options/OptionWindow.h"
 #include "platform/Scheduler.h"
 #include "platform/TextNumbers.h"
 #include "resources/Resources.h"
@@ -113,6 +115,38 @@ void Session::click(QWidget* target) {
     keys_->click(p.x(), p.y());
 }
 
+bool Session::chooseOptions(const std::vector<std::function<QAbstractButton*(optionwin&)>>& picks) {
+    // The window is modal: its own event loop runs until it closes, so the
+    // clicks come from a timer that runs inside that loop.
+    std::size_t made = 0;
+    bool allVisible = true;
+    QTimer step;
+    step.setInterval(150);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        if (!optionwin::exists()) return;
+        optionwin* o = optionwin::get();
+        if (!o->isVisible()) return;
+        if (made < picks.size()) {
+            QAbstractButton* b = picks[made++](*o);
+            allVisible = allVisible && b->isVisible();
+            if (b->isVisible()) click(b);
+            else b->click();
+        } else {
+            step.stop();
+            o->close();  // the window's close box
+        }
+    });
+    step.start();
+    click(window_->BevelButton2);
+    const bool done = waitUntil([&] { return made == picks.size() && !step.isActive() && !optionwin::exists(); }, 10'000);
+    step.stop();
+    checks_.check(QStringLiteral("options.chosen_in_the_window"), done && allVisible,
+                  QStringLiteral("%1 of %2 clicks%3").arg(made).arg(picks.size()).arg(allVisible ? "" : ", some controls hidden"));
+    window_->activateWindow();
+    waitUntil([&] { return QGuiApplication::focusWindow() == window_->windowHandle(); }, 2000);
+    return done;
+}
+
 std::int64_t Session::absoluteTick(const TestRun& run, std::int64_t onset) const {
     // Play-through: the axis starts one bar (the count-in) after its origin.
     // Listen-and-play: a listening bar comes before each played bar, and the
@@ -154,6 +188,15 @@ TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
         }
     });
     poll.start(10);
+    // With BEATLARK_ACCEPTANCE_SHOT=stem, a picture of the screen two bars in,
+    // taken by another process so this one's event loop is not held up
+    // (the X server is, briefly: keep it out of runs that measure).
+    if (const QString stem = qEnvironmentVariable("BEATLARK_ACCEPTANCE_SHOT"); !stem.isEmpty()) {
+        waitUntil([&] { return !w.Timer1.Enabled() || platform::TickCount() >= run.countInTick + 2 * run.barlen + run.barlen / 2; },
+                  timeoutMs);
+        QProcess::startDetached(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                           stem + QStringLiteral("-%1.png").arg(++shots_)});
+    }
     run.ended = waitUntil([&] { return !w.Timer1.Enabled(); }, timeoutMs);
     poll.stop();
     checks_.check(QStringLiteral("test.ended"), run.ended);

@@ -17,6 +17,8 @@
 
 class Window1;
 class QWidget;
+class QAbstractButton;
+class optionwin;
 
 namespace acceptance {
 
@@ -78,6 +80,10 @@ public:
 
     // Clicks a control through the X server, as the player's mouse does.
     void click(QWidget* w);
+    // Opens the options window with its button, as the player does, clicks
+    // the chosen controls in it one after another, and closes it. True when
+    // every click was made and the window is gone.
+    bool chooseOptions(const std::vector<std::function<QAbstractButton*(optionwin&)>>& picks);
     // Runs the event loop until pred holds or the time runs out.
     static bool waitUntil(const std::function<bool()>& pred, int timeoutMs);
     static void pause(int ms);
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<Window1> window_;
     std::vector<SeenKey> seen_;
     std::mt19937 random_{20261218};
+    int shots_ = 0;
 };
 
 }  // namespace acceptance
