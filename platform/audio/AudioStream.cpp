@@ -67,14 +67,16 @@ public:
         if (device_) {
             sdl_.pauseAudioDevice(device_, 1);
             sdl_.closeAudioDevice(device_);
+            --openDevices_;
         }
     }
     bool open(fluid_settings_t* settings) {
         if (!sdl_.load()) return false;
         // SDL picks its own backend when its audio starts; start it afresh so
-        // a sound server that has come up since the last attempt is found.
+        // a sound server that has come up since the last attempt is found
+        // (only when it was started here and no device of ours is open).
         static bool startedHere = false;
-        if (startedHere && sdl_.wasInit(SDL_INIT_AUDIO)) sdl_.quitSubSystem(SDL_INIT_AUDIO);
+        if (startedHere && openDevices_ == 0 && sdl_.wasInit(SDL_INIT_AUDIO)) sdl_.quitSubSystem(SDL_INIT_AUDIO);
         if (!sdl_.wasInit(SDL_INIT_AUDIO)) {
             if (sdl_.initSubSystem(SDL_INIT_AUDIO) != 0) return false;
             startedHere = true;
@@ -93,12 +95,14 @@ public:
         want.callback = &SdlStream::callback;
         want.userdata = this;
         SDL_AudioSpec got{};
+        // Scratch room before the device exists, so the audio thread never
+        // sees it change; the callback renders any larger request in parts.
+        left_.assign(8192, 0.f);
+        right_.assign(8192, 0.f);
         // No changes allowed: SDL converts, so the callback sees our format.
         device_ = sdl_.openAudioDevice(nullptr, 0, &want, &got, 0);
         if (!device_) return false;
-        // SDL may still ask for a different buffer size; room for generous ones.
-        left_.assign(std::max<int>(got.samples, 8192), 0.f);
-        right_.assign(left_.size(), 0.f);
+        ++openDevices_;
         sdl_.pauseAudioDevice(device_, 0);
         return true;
     }
@@ -122,6 +126,7 @@ private:
             total -= n;
         }
     }
+    static inline int openDevices_ = 0;  // user-interface thread only
     SdlApi sdl_;
     RenderFn render_;
     void* context_;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using audio::Clip;
@@ -69,6 +72,52 @@ TEST(ClipMix, MoreClicksThanVoicesKeepTheNewestAndReleaseEveryClip) {
     EXPECT_EQ(mixer.held(), 0u);
     EXPECT_FALSE(mixer.play(std::make_shared<Clip>())) << "an empty clip is not queued";
     EXPECT_FALSE(mixer.play(nullptr));
+}
+
+TEST(ClipMix, HandOverBetweenThreadsLosesNothingAndReleasesEverything) {
+    // The user-interface thread plays clips while an audio thread mixes them:
+    // every sample of every clip arrives once, and every clip is let go.
+    audio::ClipMixer mixer;
+    std::atomic<bool> stop{false};
+    double mixed = 0;
+    std::thread audioThread([&] {
+        std::vector<float> l(64), r(64);
+        while (!stop.load()) {
+            std::fill(l.begin(), l.end(), 0.f);
+            mixer.mix(l.data(), r.data(), 64);
+            for (float v : l) mixed += v;
+            std::this_thread::yield();
+        }
+        for (int i = 0; i < 100; ++i) {  // play out what is left
+            std::fill(l.begin(), l.end(), 0.f);
+            mixer.mix(l.data(), r.data(), 64);
+            for (float v : l) mixed += v;
+        }
+    });
+    std::weak_ptr<const Clip> last;
+    double expected = 0;
+    for (int i = 0; i < 3000; ++i) {
+        auto c = flat(1.f, 16 + i % 40);
+        last = c;
+        // At most as many in flight as there are voices, so none gives way.
+        while (mixer.held() >= std::size_t(audio::ClipMixer::kVoices)) {
+            std::this_thread::yield();
+            mixer.collect();
+        }
+        ASSERT_TRUE(mixer.play(c));
+        expected += double(c->frames());
+        if (i % 5 == 0) std::this_thread::yield();
+    }
+    for (int i = 0; i < 2000 && mixer.held() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mixer.collect();
+    }
+    stop = true;
+    audioThread.join();
+    mixer.collect();
+    EXPECT_EQ(mixer.held(), 0u);
+    EXPECT_TRUE(last.expired());
+    EXPECT_EQ(mixed, expected);
 }
 
 TEST(ClipMix, FullQueueRefusesWithoutHolding) {
