@@ -29,7 +29,9 @@ struct EngineConfig {
     std::vector<std::string> backends{"pulseaudio", "alsa", "sdl2"};
     int periodSize = 64;  // frames per period
     int periods = 2;
-    double gain = 0.4;    // synthesizer level; clips play at their own level
+    // Synthesizer level: a piano note at velocity 120 peaks near 0.2, about
+    // 10 dB under the metronome clicks, which play at their own level.
+    double gain = 0.8;
     // Receives the one-line notices (no SoundFont, no audio device).
     // Default: standard error.
     std::function<void(const std::string&)> notice;
