@@ -310,6 +310,8 @@ void runMetronomeBenchmark(Context& c) {
     const double first = onsetAfter(*c.recorder, clock, double(run.countInMicros), 3, 60, 4.0f, 0.01f);
     c.checks.figure(QStringLiteral("metronome.first_click_after_its_tick_began"), (first - double(run.countInMicros)) / 1000,
                     QStringLiteral("ms"));
+    std::vector<double> detection, audioPath;  // tick reached -> tick run; tick run -> sound
+    std::size_t nextRun = 0;
     for (std::int64_t beat = 1;; ++beat) {
         const std::int64_t tick = run.countInTick + beat * run.beatTicks;
         const double due = double(tickStartMicros(tick));
@@ -317,7 +319,19 @@ void runMetronomeBenchmark(Context& c) {
         const double onset = onsetAfter(*c.recorder, clock, due, 3, 60, 4.0f, 0.01f);
         if (std::isnan(onset)) ++missing;
         else lateness.push_back((onset - due) / 1000.0);
+        while (nextRun < run.beatRuns.size() && run.beatRuns[nextRun].second < tick) ++nextRun;
+        if (nextRun < run.beatRuns.size() && run.beatRuns[nextRun].second == tick) {
+            const double ranAt = double(run.beatRuns[nextRun].first);
+            detection.push_back((ranAt - due) / 1000.0);
+            if (!std::isnan(onset)) audioPath.push_back((onset - ranAt) / 1000.0);
+        }
     }
+    const Summary d = summarize(detection), a = summarize(audioPath);
+    c.checks.figure(QStringLiteral("metronome.beats_on_their_tick"), double(d.count));
+    c.checks.figure(QStringLiteral("metronome.tick_to_tick_run_mean"), d.mean, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.tick_to_tick_run_max"), d.max, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.tick_run_to_sound_median"), a.median, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.tick_run_to_sound_max"), a.max, QStringLiteral("ms"));
     {
         std::vector<std::int64_t> beats;
         for (std::int64_t beat = 0; beat < 80; ++beat) beats.push_back(tickStartMicros(run.countInTick + beat * run.beatTicks));

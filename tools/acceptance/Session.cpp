@@ -103,6 +103,17 @@ bool Session::open() {
         seen_.push_back(k);
         return swallowed;
     };
+
+    // See which runs of the test tick count a beat.
+    auto tick = w.Timer1.Action;
+    w.Timer1.Action = [this, tick] {
+        const std::int64_t micros = monoMicros();
+        const std::int64_t ticks = platform::TickCount();
+        const auto metcount = Module1::metcount;
+        const auto barStart = Module1::startruntime;
+        if (tick) tick();
+        if (Module1::metcount != metcount || Module1::startruntime != barStart) beatRuns_.emplace_back(micros, ticks);
+    };
     return true;
 }
 
@@ -160,6 +171,7 @@ TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
     Window1& w = *window_;
     TestRun run;
     seen_.clear();
+    beatRuns_.clear();
     if (keys_) keys_->clearSent();
     click(w.BevelButton1);
     if (!checks_.check(QStringLiteral("test.armed"), waitUntil([&] { return w.prestarttimer.Enabled(); }, 2000)))
@@ -207,6 +219,7 @@ TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
         keys_->clearPending();
     }
     run.keys = seen_;
+    run.beatRuns = beatRuns_;
     const auto& table = w.notelist->table();
     for (int r = 0; r < table.RowCount(); ++r) {
         run.onsets.push_back(platform::truncToInt(platform::Val(table.Cell(r, 0))));

@@ -61,6 +61,9 @@ struct TestRun {
     std::int64_t beatTicks = 0;
     bool listenplay = false;
     std::vector<SeenKey> keys;
+    // CLOCK_MONOTONIC at the start of each run of the test tick that counted
+    // a beat (and so played its click), with the tick count then.
+    std::vector<std::pair<std::int64_t, std::int64_t>> beatRuns;
     std::vector<KeySender::Press> presses;
     // Answer key at the end: columns 0 and 1 of every row.
     std::vector<std::int64_t> onsets;
@@ -99,6 +102,7 @@ private:
     MonitorRecorder* recorder_;
     std::unique_ptr<Window1> window_;
     std::vector<SeenKey> seen_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> beatRuns_;
     std::mt19937 random_{20261218};
     int shots_ = 0;
 };
