@@ -33,4 +33,9 @@ fi
 mkdir -p "$work/data" "$work/run"
 chmod 700 "$work/run"
 export HOME="$work" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$@"
+# The X server and the program keep time for a player: give them the first
+# call on the processors when we may (root may raise priority), so a busy
+# machine (a parallel test run) does not push a key press into the next tick.
+boost=()
+nice -n -10 true 2>/dev/null && boost=(nice -n -10)
+"${boost[@]}" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$@"
