@@ -85,3 +85,13 @@ TEST(FrameClockFit, FollowsTheEarliestArrivalsAtTheSinksTrueRate) {
     // No arrivals: the nominal rate.
     EXPECT_DOUBLE_EQ(fitFrameClock({}, 10, 44'100).microsPerFrame, 1e6 / 44'100);
 }
+
+TEST(Dropouts, AreRunsOfSilenceInsideASound) {
+    std::vector<float> s(3000, 0.0f);
+    for (std::size_t i = 500; i < 2500; ++i) s[i] = (i % 2 ? 0.3f : -0.3f);
+    for (std::size_t i = 1000; i < 1030; ++i) s[i] = 0.0f;  // a gap of 30 inside the sound
+    for (std::size_t i = 1500; i < 1504; ++i) s[i] = 0.0f;  // too short to count
+    EXPECT_EQ(dropouts(s, 10, 0.02f, 200), (std::vector<std::size_t>{1000}));
+    // The silence before and after the sound is not a dropout.
+    EXPECT_TRUE(dropouts(std::vector<float>(3000, 0.0f), 10, 0.02f, 200).empty());
+}

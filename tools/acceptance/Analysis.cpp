@@ -50,6 +50,29 @@ FrameClock fitFrameClock(const std::vector<std::pair<double, double>>& points, s
     return clock;
 }
 
+std::vector<std::size_t> dropouts(const std::vector<float>& samples, std::size_t minRun, float level,
+                                  std::size_t context) {
+    const auto loud = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (std::fabs(samples[i]) > level) return true;
+        return false;
+    };
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < samples.size();) {
+        if (samples[i] != 0.0f) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < samples.size() && samples[j] == 0.0f) ++j;
+        if (j - i >= minRun && i >= context && j + context <= samples.size() && loud(i - context, i) &&
+            loud(j, j + context))
+            found.push_back(i);
+        i = j;
+    }
+    return found;
+}
+
 Summary summarize(const std::vector<double>& values) {
     Summary s;
     s.count = values.size();

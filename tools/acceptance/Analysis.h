@@ -30,6 +30,12 @@ struct FrameClock {
 FrameClock fitFrameClock(const std::vector<std::pair<double, double>>& framesAndStamps, std::size_t windows,
                          double nominalRate);
 
+// Dropouts: runs of at least `minRun` exact zeros with sound above `level`
+// within `context` frames on both sides: a stream that missed its turn
+// inside a sounding note or click. Returns the start frame of each.
+std::vector<std::size_t> dropouts(const std::vector<float>& samples, std::size_t minRun, float level,
+                                  std::size_t context);
+
 struct Summary {
     std::size_t count = 0;
     double mean = 0;

@@ -345,6 +345,11 @@ void runMetronomeBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("metronome.lateness_min"), l.min, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.lateness_max"), l.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.drift_per_bar"), l.slopePerItem * 4, QStringLiteral("ms"));
+    {
+        const auto all = c.recorder->frames(std::size_t(std::max(0.0, clock.frameAt(double(run.countInMicros)))),
+                                            c.recorder->frameCount());
+        c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(dropouts(all, 10, 0.02f, 200).size()));
+    }
     c.checks.figure(QStringLiteral("recorder.sink_rate"), 1e6 / clock.microsPerFrame, QStringLiteral("Hz"));
     c.checks.figure(QStringLiteral("recorder.fit_residual_max"), clock.largestResidualMicros / 1000, QStringLiteral("ms"));
     c.checks.check(QStringLiteral("metronome.target"),
@@ -394,6 +399,11 @@ void runTapToSoundBenchmark(Context& c) {
     }
     const Summary t = summarize(toSound);
     const Summary h = summarize(handlerToSound);
+    {
+        const auto all = c.recorder->frames(std::size_t(std::max(0.0, clock.frameAt(double(run.countInMicros)))),
+                                            c.recorder->frameCount());
+        c.checks.figure(QStringLiteral("sound.dropouts_inside_sounds"), double(dropouts(all, 10, 0.02f, 200).size()));
+    }
     c.checks.figure(QStringLiteral("sound.instrument"), instrument);
     c.checks.figure(QStringLiteral("sound.taps"), double(t.count));
     c.checks.figure(QStringLiteral("sound.taps_not_found"), missing);
