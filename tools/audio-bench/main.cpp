@@ -39,12 +39,12 @@ double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.tim
 class Recorder {
 public:
     bool open(const char* source) {
-        pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
+        pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = kChunk * sizeof(float);
         int err = 0;
-        pa_ = pa_simple_new(nullptr, "audio-bench", PA_STREAM_RECORD, source, "monitor", &spec, nullptr, &attr, &err);
+        pa_ = pa_simple_new(nullptr, "audio-bench", PA_STREAM_RECORD, source, "monitor", &format, nullptr, &attr, &err);
         if (!pa_) std::fprintf(stderr, "audio-bench: cannot record %s: %s\n", source, pa_strerror(err));
         return pa_ != nullptr;
     }
