@@ -19,6 +19,7 @@ struct PassCase {
     std::int64_t passes;
     QStringList taps;  // column 1 after the passes, for taps 3 early, 1 late, 2 late, exact, none
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.passes << " passes"; }
 
 class CorrectionPasses : public ::testing::TestWithParam<PassCase> {};
 

@@ -102,6 +102,8 @@ struct Damage {
     int line;  // 1-based
     const char* text;
 };
+// Names each case in test listings.
+void PrintTo(const Damage& d, std::ostream* os) { *os << "line " << d.line << " \"" << d.text << "\""; }
 
 class DamagedLines : public ::testing::TestWithParam<Damage> {};
 

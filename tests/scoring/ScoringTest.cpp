@@ -51,6 +51,7 @@ struct ScoreCase {
     std::optional<const char*> summary2;  // nullopt: the old sentence stays
     double perfect, near, wayoff;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.what; }
 
 class ScoringCases : public ::testing::TestWithParam<ScoreCase> {};
 
