@@ -202,6 +202,24 @@ void runScenario(Context& c) {
     k.check(QStringLiteral("test2.data_file_13_lines"), dataFileLines() == 13);
     const std::int64_t notes = Module1::totalnotes;
 
+    // A test stopped half-way is neither scored nor saved.
+    {
+        QFile file(platform::dataFile(QStringLiteral("mydata.txt")));
+        const QByteArray saved = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        c.session.click(w.BevelButton1);
+        k.check(QStringLiteral("stop.test_running"),
+                Session::waitUntil([&] { return w.Timer1.Enabled(); }, 4000) &&
+                    Session::waitUntil([&] { return w.pagenumber >= 1; }, 6000));
+        c.session.click(w.BevelButton1);
+        k.check(QStringLiteral("stop.stopped"), Session::waitUntil([&] { return !w.Timer1.Enabled(); }, 2000));
+        k.check(QStringLiteral("stop.idle_again"), w.BevelButton1->Icon() == res::go() && w.BevelButton3->isEnabled() &&
+                                                      w.BevelButton2->isEnabled() && w.Slider1->isEnabled());
+        k.check(QStringLiteral("stop.not_counted"), Module1::totaltests == 2 && Module1::totalnotes == notes);
+        const QByteArray after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        k.check(QStringLiteral("stop.nothing_saved"), !saved.isEmpty() && after == saved);
+    }
+
     // A new run of the program finds the totals and the saved settings.
     QProcess restart;
     restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
