@@ -289,6 +289,12 @@ void dumpRecording(Context& c, const QString& name, const std::vector<std::int64
     }
 }
 
+// Dropouts in the recording from the given moment on.
+std::size_t dropoutsSince(Context& c, const FrameClock& clock, std::int64_t micros) {
+    const double from = std::max(0.0, clock.frameAt(double(micros)));
+    return dropouts(c.recorder->frames(std::size_t(from), c.recorder->frameCount()), 10, 0.02f, 200).size();
+}
+
 // The onset nearest after `micros` (within the window), in CLOCK_MONOTONIC
 // microseconds; NaN when none.
 double onsetAfter(MonitorRecorder& rec, const FrameClock& clock, double micros, double beforeMs, double windowMs,
@@ -363,11 +369,7 @@ void runMetronomeBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("metronome.lateness_min"), l.min, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.lateness_max"), l.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.drift_per_bar"), l.slopePerItem * 4, QStringLiteral("ms"));
-    {
-        const auto all = c.recorder->frames(std::size_t(std::max(0.0, clock.frameAt(double(run.countInMicros)))),
-                                            c.recorder->frameCount());
-        c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(dropouts(all, 10, 0.02f, 200).size()));
-    }
+    c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(dropoutsSince(c, clock, run.countInMicros)));
     c.checks.figure(QStringLiteral("recorder.sink_rate"), 1e6 / clock.microsPerFrame, QStringLiteral("Hz"));
     c.checks.figure(QStringLiteral("recorder.fit_residual_max"), clock.largestResidualMicros / 1000, QStringLiteral("ms"));
     c.checks.check(QStringLiteral("metronome.target"),
@@ -417,11 +419,7 @@ void runTapToSoundBenchmark(Context& c) {
     }
     const Summary t = summarize(toSound);
     const Summary h = summarize(handlerToSound);
-    {
-        const auto all = c.recorder->frames(std::size_t(std::max(0.0, clock.frameAt(double(run.countInMicros)))),
-                                            c.recorder->frameCount());
-        c.checks.figure(QStringLiteral("sound.dropouts_inside_sounds"), double(dropouts(all, 10, 0.02f, 200).size()));
-    }
+    c.checks.figure(QStringLiteral("sound.dropouts_inside_sounds"), double(dropoutsSince(c, clock, run.countInMicros)));
     c.checks.figure(QStringLiteral("sound.instrument"), instrument);
     c.checks.figure(QStringLiteral("sound.taps"), double(t.count));
     c.checks.figure(QStringLiteral("sound.taps_not_found"), missing);
