@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <csignal>
+#include <unistd.h>
 
 #ifndef BEATLARK_ACCEPTANCE_HARNESS
 #define BEATLARK_ACCEPTANCE_HARNESS ""
@@ -27,12 +29,17 @@ HarnessRun runHarness(const QStringList& args, int timeoutMs) {
     HarnessRun r;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // Its own process group, so that on a timeout the runner, its X and
+    // PulseAudio servers and the harness all end with it.
+    p.setChildProcessModifier([] { ::setsid(); });
     p.start(QStringLiteral("bash"), QStringList{QStringLiteral(BEATLARK_ACCEPTANCE_RUNNER),
                                                 QStringLiteral(BEATLARK_ACCEPTANCE_HARNESS)} + args);
     r.finished = p.waitForFinished(timeoutMs);
-    if (!r.finished) {
-        p.kill();  // the runner's own trap stops its servers
-        p.waitForFinished(5000);
+    if (!r.finished && p.processId() > 0) {
+        const pid_t group = pid_t(p.processId());
+        ::kill(-group, SIGTERM);
+        if (!p.waitForFinished(3000)) ::kill(-group, SIGKILL);
+        p.waitForFinished(3000);
     }
     r.exitCode = p.exitCode();
     r.output = QString::fromLocal8Bit(p.readAll());

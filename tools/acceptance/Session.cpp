@@ -114,6 +114,22 @@ bool Session::open() {
         if (tick) tick();
         if (Module1::metcount != metcount || Module1::startruntime != barStart) beatRuns_.emplace_back(micros, ticks);
     };
+
+    // The first key a Qt program gets sets up its keyboard handling, which
+    // holds the event loop up for several milliseconds: press one while no
+    // test runs (the tap handler lets it pass), as a player's hand on the
+    // keyboard would, so the first tap of a test is timed like the rest.
+    if (keys_) {
+        keys_->schedule(-1, monoMicros() + 1000);
+        checks_.check(QStringLiteral("window.gets_keys"), waitUntil([&] { return !seen_.empty(); }, 3000));
+        if (!seen_.empty() && !keys_->sent().empty())
+            checks_.figure(QStringLiteral("window.first_key_press_to_handler"),
+                           (seen_.front().handlerMicros - keys_->sent().front().sentMicros) / 1000.0, QStringLiteral("ms"));
+        pause(100);
+        seen_.clear();
+        keys_->clearSent();
+        w.TextField1->clear();
+    }
     return true;
 }
 
