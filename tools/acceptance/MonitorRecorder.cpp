@@ -14,17 +14,17 @@ namespace acceptance {
 MonitorRecorder::~MonitorRecorder() { stop(); }
 
 bool MonitorRecorder::start(const std::string& source, int timeoutMs) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = kRate;
-    spec.channels = 1;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+    sampleFormat.rate = kRate;
+    sampleFormat.channels = 1;
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.fragsize = kFragmentFrames * sizeof(float);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     int err = 0;
     stream_ = pa_simple_new(nullptr, "beatlark-acceptance", PA_STREAM_RECORD,
-                            source.empty() ? nullptr : source.c_str(), "monitor", &spec, nullptr, &attr, &err);
+                            source.empty() ? nullptr : source.c_str(), "monitor", &sampleFormat, nullptr, &attr, &err);
     if (!stream_) {
         error_ = std::string("cannot record from PulseAudio: ") + pa_strerror(err);
         return false;
