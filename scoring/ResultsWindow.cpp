@@ -132,6 +132,10 @@ void resultswin::Canvas1_Paint(ui::Graphics& g) {
 void resultswin::BevelButton1_Action() {
     Window1& main = platform::deref(Window1::instance(), "main window");
     if (BevelButton1->Icon() == res::play()) {
+        // A replay shares the test's counters and time origin: started while a
+        // test is armed or running it would move the test's taps into the
+        // wrong rows, so the button waits until the test is over.
+        if (main.Timer1.Enabled() || main.prestarttimer.Enabled()) return;
         scoring::startReplay(main);
         BevelButton1->setIcon(res::smallstop());
     } else {

@@ -177,3 +177,22 @@ TEST_F(ReplayTest, StopBeforeAnyRowSoundedSilencesNothing) {
 }
 
 }  // namespace
+
+TEST_F(ReplayTest, TheButtonWaitsWhileATestIsArmedOrRunning) {
+    fillKey({{0, "2", "2", 0}});
+    results();
+    w().BevelButton1_Action();  // arm: the pre-start pause runs
+    const std::int64_t origin = w().continuoustime;
+    clickReplayButton();
+    EXPECT_FALSE(replayRunning());
+    EXPECT_FALSE(w().replaytimer.Enabled());
+    EXPECT_EQ(w().continuoustime, origin);
+    clock.advanceMs(2100);  // the test runs
+    ASSERT_TRUE(w().Timer1.Enabled());
+    clickReplayButton();
+    EXPECT_FALSE(replayRunning());
+    EXPECT_FALSE(w().Slider1->isEnabled());
+    w().BevelButton1_Action();  // stop
+    clickReplayButton();
+    EXPECT_TRUE(replayRunning());
+}
