@@ -1,6 +1,7 @@
 #include "engine/Window1.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 #include "platform/Failure.h"
 
@@ -14,7 +15,9 @@ Window1::Window1() : QWidget(nullptr) {
     theWindow = this;
     Layout();
     CreateControls();
-    Event_Open();
+    // The Open handler is an event handler like any other: a failure in it
+    // (a data file that cannot be read) ends it there, not the program.
+    platform::runHandler("main window open", [this] { Event_Open(); });
     opened_ = true;
 }
 
@@ -26,5 +29,7 @@ void Window1::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
 
 void Window1::closeEvent(QCloseEvent* event) {
     event->accept();
-    platform::runHandler("main window close", [this] { Event_Close(); });
+    // Closing the main window always ends the program, even when closing the
+    // MIDI input failed: a program without its window could not be quit.
+    if (!platform::runHandler("main window close", [this] { Event_Close(); })) QCoreApplication::exit(0);
 }

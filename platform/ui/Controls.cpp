@@ -80,9 +80,23 @@ void Label::paintEvent(QPaintEvent* event) {
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
 
+namespace {
+// A modifier pressed on its own (Shift, Control, Alt...) is no key of its own.
+bool modifierOnly(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr:
+    case Qt::Key_Meta: case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 void TextField::keyPressEvent(QKeyEvent* event) {
     bool swallowed = false;
-    if (KeyDown) {
+    if (KeyDown && !modifierOnly(event)) {
         const QString key = event->text();
         platform::runHandler("key down", [&] { swallowed = KeyDown(key); });
     }
