@@ -24,7 +24,7 @@ echo "== delay from trigger to sound ($COUNT each, period $PERIOD frames)"
 echo "== hi, low and a piano note recorded from the sink (spectrogram: $OUT/sounds.png)"
 AUDIO_BENCH_PERIOD=$PERIOD "$BENCH" "$PULSE_SINK.monitor" --play "$OUT/sounds.raw" \
   resources/sounds/hi.wav resources/sounds/low.wav | grep -v "^dropouts"
-python3 tools/audio-bench/spectrogram.py "$OUT/sounds.raw" "$OUT/sounds.png"
+python3 tools/audio-bench/sound_picture.py "$OUT/sounds.raw" "$OUT/sounds.png"
 
 if command -v xvfb-run >/dev/null; then
   echo "== resident memory of the idle program, 4 s after start (SoundFont: $(readlink -f /usr/share/sounds/sf2/default-GM.sf2))"

@@ -4,7 +4,7 @@ strongest frequency and the spectral centroid of the first 23 ms after the
 onset, and a spectrogram panel (0-8 kHz, 300 ms) of each, side by side in
 one PNG.
 
-    spectrogram.py recording.raw out.png
+    sound_picture.py recording.raw out.png
 """
 import array, cmath, math, subprocess, sys
 
