@@ -38,12 +38,15 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     res::installFonts();
-    // Sound for the whole run; silent (with one line on stderr) when no
-    // SoundFont or audio device can be had.
-    auto audioEngine = audio::startDefaultOutput();
     App().Event_Open();
     Window1 window;
     window.show();
+    // Paint the window first, then bring up the sound for the whole run
+    // (silent, with one line on stderr, when no SoundFont or audio device
+    // can be had), and give it the instrument the window has chosen.
+    QCoreApplication::processEvents();
+    auto audioEngine = audio::startDefaultOutput();
+    window.NotePlayer1.setInstrument(window.NotePlayer1.Instrument());
     return qapp.exec();
 }
 
