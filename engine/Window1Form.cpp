@@ -11,14 +11,9 @@
 
 namespace {
 
-// Form font sizes are pixels: the layout was drawn at one point per pixel.
-QFont formFont(const char* name, int size = 0, bool bold = false) {
-    QFont font = res::formFont(QString::fromLatin1(name), 0, bold);
-    if (size > 0) font.setPixelSize(size);
-    return font;
-}
+using res::formPixelFont;
 
-QFont systemFont() { return formFont("System"); }
+QFont systemFont() { return formPixelFont("System"); }
 
 template <class W>
 W* placed(W* widget, const char* name, int left, int top, int width, int height) {
@@ -82,10 +77,10 @@ void Window1::CreateControls() {
     QWidget* form = &platform::deref(mainwindow::formArea(*this), "main window form");
     constexpr Qt::Alignment left = Qt::AlignLeft;
     constexpr Qt::Alignment centre = Qt::AlignHCenter;
-    const QFont cooper15 = formFont("Cooper Black", 15);
-    const QFont cooper25 = formFont("Cooper Black", 25);
-    const QFont cooper25bold = formFont("Cooper Black", 25, true);
-    const QFont cooper20bold = formFont("Cooper Black", 20, true);
+    const QFont cooper15 = formPixelFont("Cooper Black", 15);
+    const QFont cooper25 = formPixelFont("Cooper Black", 25);
+    const QFont cooper25bold = formPixelFont("Cooper Black", 25, true);
+    const QFont cooper20bold = formPixelFont("Cooper Black", 20, true);
 
     // 1
     Timer1.name = "Timer1";
@@ -128,7 +123,7 @@ void Window1::CreateControls() {
 
     // 7: the mode label of a running test; transparent.
     lisplaylabel = makeLabel(form, {"lisplaylabel", 252, 233, 236, 37, "", centre,
-                                    formFont("Arial Bold Italic", 30), 0xFF0000});
+                                    formPixelFont("Arial Bold Italic", 30), 0xFF0000});
     lisplaylabel->setAutoFillBackground(false);
 
     // 8 to 10
@@ -159,7 +154,7 @@ void Window1::CreateControls() {
     summary2->setShrinkToFit(true);
 
     // 17 to 23: the totals.
-    Label2 = makeLabel(form, {"Label2", 737, 47, 193, 27, "TOTALS TO DATE", left, formFont("Cooper Black", 18), 0x8000FF});
+    Label2 = makeLabel(form, {"Label2", 737, 47, 193, 27, "TOTALS TO DATE", left, formPixelFont("Cooper Black", 18), 0x8000FF});
     tacclabel = makeLabel(form, {"tacclabel", 737, 165, 211, 27, "Accuracy", left, cooper15, 0x000000});
     ttestslabel = makeLabel(form, {"ttestslabel", 737, 105, 211, 27, "Number of tests", left, cooper15, 0x000000});
     thitslabel = makeLabel(form, {"thitslabel", 737, 193, 211, 27, "Perfect hits", left, cooper15, 0x000000});

@@ -29,12 +29,7 @@ void showInFront(QWidget* w) {
     w->activateWindow();
 }
 
-// Form font sizes are pixels, as on the main window.
-QFont pixelFont(const char* name, int size) {
-    QFont font = res::formFont(QString::fromLatin1(name));
-    if (size > 0) font.setPixelSize(size);
-    return font;
-}
+using res::formPixelFont;
 
 void setLineSpacing(QTextEdit& edit, qreal percent) {
     QTextCursor cursor(edit.document());
@@ -85,7 +80,7 @@ helpwin::helpwin() : QWidget(nullptr) {
     TextArea1->setLineWrapMode(QTextEdit::WidgetWidth);
     TextArea1->setTabChangesFocus(true);
     TextArea1->setFocusPolicy(Qt::StrongFocus);
-    TextArea1->setFont(pixelFont("Arial", 16));
+    TextArea1->setFont(formPixelFont("Arial", 16));
     QPalette tp = TextArea1->palette();
     tp.setColor(QPalette::Text, Qt::black);
     tp.setColor(QPalette::Base, Qt::white);

@@ -15,11 +15,7 @@ constexpr QRgb kViolet = 0x8000FF;
 
 // Form font sizes are pixels on the form's grid, so texts fit the boxes the
 // form gives them whatever the screen's resolution. No size: the system font.
-QFont pixFont(const char* name, int size = 0, bool bold = false) {
-    QFont f = res::formFont(QString::fromLatin1(name), 0, bold);
-    if (size > 0) f.setPixelSize(size);
-    return f;
-}
+using res::formPixelFont;
 
 // Puts `w` at its form place, given in window coordinates, inside `parent`
 // (the window or a group box that sits directly in the window).
@@ -34,7 +30,7 @@ QGroupBox* groupBox(QWidget* window, int left, int top, int width, int height, c
     auto* box = new QGroupBox(window);
     box->setTitle(QString::fromLatin1(title));
     place(box, window, left, top, width, height);
-    box->setFont(pixFont("Arial Bold", 14, bold));
+    box->setFont(formPixelFont("Arial Bold", 14, bold));
     return box;
 }
 
@@ -75,7 +71,7 @@ QCheckBox* checkBox(QWidget* parent, QWidget* window, int left, int top, int wid
     auto* b = new QCheckBox(parent);
     place(b, window, left, top, width, height);
     b->setText(QString::fromLatin1(caption));
-    b->setFont(pixFont("System"));
+    b->setFont(formPixelFont("System"));
     return b;
 }
 
@@ -86,7 +82,7 @@ QRadioButton* optionwin::makeRadio(QWidget* parent, int left, int top, int width
     auto* b = new QRadioButton(parent);
     place(b, this, left, top, width, height);
     b->setText(QString::fromLatin1(caption));
-    b->setFont(pixFont("System"));
+    b->setFont(formPixelFont("System"));
     b->setChecked(selected);
     hookRadio(b, handler, name);
     return b;
@@ -113,9 +109,9 @@ void optionwin::_CreateControls0() {
     QWidget* const w = this;
     GroupBox1 = groupBox(w, 7, 10, 396, 530, "SELECT THE RHYTHM GROUPS TO INCLUDE", true);
     QWidget* const g1 = GroupBox1;
-    Label3 = label(g1, w, 64, 209, 210, 20, "MORE ADVANCED LEVELS", pixFont("Arial", 14, true), kViolet);
-    Label2 = label(g1, w, 64, 122, 31, 20, "OR:", pixFont("Arial", 14, true));
-    Label1 = label(g1, w, 59, 39, 159, 20, "BASIC LEVELS", pixFont("Arial", 14, true), kViolet);
+    Label3 = label(g1, w, 64, 209, 210, 20, "MORE ADVANCED LEVELS", formPixelFont("Arial", 14, true), kViolet);
+    Label2 = label(g1, w, 64, 122, 31, 20, "OR:", formPixelFont("Arial", 14, true));
+    Label1 = label(g1, w, 59, 39, 159, 20, "BASIC LEVELS", formPixelFont("Arial", 14, true), kViolet);
     RadioButton7 = makeRadio(g1, 35, 423, 21, 21, "", false, &optionwin::RadioButton7_Action, "RadioButton7");
     RadioButton6 = makeRadio(g1, 35, 376, 21, 21, "", false, &optionwin::RadioButton6_Action, "RadioButton6");
     RadioButton5 = makeRadio(g1, 35, 329, 21, 21, "", false, &optionwin::RadioButton5_Action, "RadioButton5");
@@ -128,14 +124,14 @@ void optionwin::_CreateControls0() {
     BevelButton4 = pictureButton(g1, w, res::l4(), 228, 251, 136, 51, "BevelButton4", [this] { BevelButton4_Action(); });
     BevelButton3 = pictureButton(g1, w, res::l3(), 59, 251, 121, 51, "BevelButton3", [this] { BevelButton3_Action(); });
     BevelButton1 = pictureButton(g1, w, res::l1(), 59, 67, 121, 51, "BevelButton1", [this] { BevelButton1_Action(); });
-    Label4 = label(g1, w, 62, 227, 322, 20, "All previous levels may be incuded from here onwards", pixFont("Arial", 13));
+    Label4 = label(g1, w, 62, 227, 322, 20, "All previous levels may be incuded from here onwards", formPixelFont("Arial", 13));
     RadioButton8 = makeRadio(g1, 35, 475, 21, 21, "", false, &optionwin::RadioButton8_Action, "RadioButton8");
     BevelButton8 = pictureButton(g1, w, res::l8(), 59, 448, 230, 59, "BevelButton8", [this] { BevelButton8_Action(); });
     BevelButton7 = pictureButton(g1, w, res::l7(), 59, 402, 230, 51, "BevelButton7", [this] { BevelButton7_Action(); });
     BevelButton2 = pictureButton(g1, w, res::l2(), 59, 143, 270, 46, "BevelButton2", [this] { BevelButton2_Action(); });
     RadioButton21 = makeRadio(g1, 203, 95, 21, 21, "", false, &optionwin::RadioButton21_Action, "RadioButton21");
     BevelButton9 = pictureButton(g1, w, res::l1t(), 227, 65, 167, 51, "BevelButton9", [this] { BevelButton9_Action(); });
-    Label15 = label(g1, w, 192, 75, 31, 20, "OR:", pixFont("Arial", 14, true));
+    Label15 = label(g1, w, 192, 75, 31, 20, "OR:", formPixelFont("Arial", 14, true));
 
     GroupBox2 = groupBox(w, 433, 10, 375, 100, "BEATS IN BAR", false);
     QWidget* const g2 = GroupBox2;
@@ -159,7 +155,7 @@ void optionwin::_CreateControls1() {
     RadioButton14 = makeRadio(g3, 539, 148, 28, 20, "", false, &optionwin::RadioButton14_Action, "RadioButton14");
     RadioButton15 = makeRadio(g3, 624, 148, 23, 20, "", false, &optionwin::RadioButton15_Action, "RadioButton15");
     RadioButton16 = makeRadio(g3, 703, 148, 23, 20, "", false, &optionwin::RadioButton16_Action, "RadioButton16");
-    const QFont big = pixFont("Cooper Black", 30);
+    const QFont big = formPixelFont("Cooper Black", 30);
     Label5 = label(g3, w, 477, 135, 28, 39, "4", big);
     Label6 = label(g3, w, 566, 135, 28, 39, "8", big);
     Label7 = label(g3, w, 644, 135, 39, 39, "12", big);
@@ -168,14 +164,14 @@ void optionwin::_CreateControls1() {
     GroupBox4 = groupBox(w, 433, 196, 376, 173, "MODE", false);
     QWidget* const g4 = GroupBox4;
     RadioButton18 = makeRadio(g4, 483, 240, 25, 25, "", false, &optionwin::RadioButton18_Action, "RadioButton18");
-    Label9 = label(g4, w, 509, 214, 239, 26, "Listen then copy, a bar at a time", pixFont("System", 13));
+    Label9 = label(g4, w, 509, 214, 239, 26, "Listen then copy, a bar at a time", formPixelFont("System", 13));
     Label10 = label(g4, w, 509, 243, 213, 35, "Play right through to the end after a one bar count in",
-                    pixFont("System", 13));
+                    formPixelFont("System", 13));
     Label10->setWordWrap(true);
     Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label11 = label(g4, w, 483, 304, 210, 20, "Show next bar time:", pixFont("Arial", 14, true));
-    Label12 = label(g4, w, 448, 331, 42, 20, "Earlier", pixFont("Arial", 13));
-    Label13 = label(g4, w, 728, 332, 42, 20, "Later", pixFont("Arial", 13));
+    Label11 = label(g4, w, 483, 304, 210, 20, "Show next bar time:", formPixelFont("Arial", 14, true));
+    Label12 = label(g4, w, 448, 331, 42, 20, "Earlier", formPixelFont("Arial", 13));
+    Label13 = label(g4, w, 728, 332, 42, 20, "Later", formPixelFont("Arial", 13));
     Slider1 = new QSlider(Qt::Horizontal, g4);
     place(Slider1, w, 500, 334, 220, 24);
     Slider1->setRange(options::kSliderMinimum, options::kSliderMaximum);
@@ -186,7 +182,7 @@ void optionwin::_CreateControls1() {
     Slider1->setTracking(false);  // the value changes when the player lets go
     connect(Slider1, &QSlider::valueChanged, this,
             [this] { platform::runHandler("Slider1", [this] { Slider1_ValueChanged(); }); });
-    Label14 = label(g4, w, 676, 320, 33, 20, "", pixFont("System"));
+    Label14 = label(g4, w, 676, 320, 33, 20, "", formPixelFont("System"));
     RadioButton17 = makeRadio(g4, 483, 215, 25, 25, "", true, &optionwin::RadioButton17_Action, "RadioButton17");
     CheckBox2 = checkBox(g4, w, 483, 277, 301, 20, "  Repeat each test until happy");
     connect(CheckBox2, &QCheckBox::toggled, this,
@@ -197,7 +193,7 @@ void optionwin::_CreateControls1() {
     RadioButton19 = makeRadio(g5, 482, 444, 143, 20, "Computer keyboard", true, &optionwin::RadioButton19_Action, "RadioButton19");
     Listbox1 = new ui::ListBox(2, g5);
     place(Listbox1, w, 470, 495, 300, 39);
-    Listbox1->setFont(pixFont("System"));
+    Listbox1->setFont(formPixelFont("System"));
     Listbox1->setFrameShape(QFrame::StyledPanel);
     Listbox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -217,9 +213,9 @@ void optionwin::_CreateControls1() {
 
     PopupMenu1 = new QComboBox(w);
     place(PopupMenu1, w, 537, 383, 273, 20);
-    PopupMenu1->setFont(pixFont("System"));
+    PopupMenu1->setFont(formPixelFont("System"));
     connect(PopupMenu1, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row >= 0) platform::runHandler("PopupMenu1", [this] { PopupMenu1_Change(); });
     });
-    Label16 = label(w, w, 433, 383, 100, 20, "Accuracy", pixFont("System", 14, true));
+    Label16 = label(w, w, 433, 383, 100, 20, "Accuracy", formPixelFont("System", 14, true));
 }

@@ -62,4 +62,10 @@ QFont formFont(const QString& name, double pointSize, bool bold) {
     return font;
 }
 
+QFont formPixelFont(const char* name, int pixelSize, bool bold) {
+    QFont font = formFont(QString::fromLatin1(name), 0, bold);
+    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    return font;
+}
+
 }  // namespace res

@@ -126,6 +126,9 @@ void installFonts();
 // the weight and slant the name implies ("Arial Bold Italic" is bold and
 // italic, "Cooper Black" is always bold) on top of `bold`.
 QFont formFont(const QString& name, double pointSize = 0, bool bold = false);
+// The same font with its size in pixels, as the windows' forms give their
+// sizes (the forms were laid out at one point per pixel); 0 keeps the default.
+QFont formPixelFont(const char* name, int pixelSize = 0, bool bold = false);
 
 // Test hooks. A folder given here replaces the resource system (pictures
 // as "<folder>/<name>.png") or the sound folder; an empty string restores
