@@ -20,22 +20,22 @@ void Window1::setrepeat() {
     list.DeleteAllRows();
     list.AddRow(QStringLiteral("0"));  // every test opens with a crotchet
     auto onset = [&](int row) { return platform::Val(key.Cell(row, 0)); };
-    double beat = 0;
-    int i = 0;
-    do {
-        beat += step;
-        do {
-            if (++i > n - 1) return;  // no note at or after this beat: done
-        } while (onset(i) < beat);
-        if (onset(i) == beat) {
-            list.AddRow(key.Cell(i, 4));
-        } else {
-            // No note starts on this beat: a crotchet rest, and the same row
-            // is looked at again for the next beat.
-            list.AddRow(QStringLiteral("1"));
-            --i;
+    // Every later beat up to the one of the last note: the group whose first
+    // note (the row that carries its number) lies within the beat, which
+    // need not be on the beat itself; a crotchet rest where none begins.
+    const double last = onset(n - 1);
+    int i = 1;
+    for (double beat = step; beat <= last; beat += step) {
+        while (i < n && onset(i) < beat) ++i;
+        QString group = QStringLiteral("1");
+        for (int r = i; r < n && onset(r) < beat + step; ++r) {
+            if (!key.Cell(r, 4).isEmpty()) {
+                group = key.Cell(r, 4);
+                break;
+            }
         }
-    } while (i != n - 1);
+        list.AddRow(group);
+    }
 }
 
 void Window1::BevelButton5_Action() {

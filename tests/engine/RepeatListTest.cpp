@@ -36,16 +36,19 @@ protected:
     std::vector<std::string> list() { return rowsOf(w().retestlist->table(), 0); }
 };
 
-TEST_F(RepeatList, RecordsTheGroupOfANoteOnTheBeatElseARest) {
+TEST_F(RepeatList, RecordsTheGroupOfEveryBeatAndARestWhereNoGroupBegins) {
     setKey({{0, "0"},
             {60, "2"}, {90, ""},  // two quavers
-            {150, "3"},           // quaver rest, quaver: no note on the beat
+            {150, "3"},           // quaver rest, quaver: its first note is off the beat
                                   // group 8, a rest: no rows
             {240, "9"},           // a crotchet under another number
             {300, "18"},
-            {360, "0"}});
+            {380, "13"}, {400, ""},             // triplet starting with a rest
+            {435, "23"}, {450, ""}, {465, ""},  // semiquaver rest, three semiquavers
+            {495, "24"}, {525, ""},             // semiquaver rest, quaver, semiquaver
+            {540, "0"}});
     w().setrepeat();
-    EXPECT_EQ(list(), (std::vector<std::string>{"0", "2", "1", "1", "9", "18", "0"}));
+    EXPECT_EQ(list(), (std::vector<std::string>{"0", "2", "3", "1", "9", "18", "13", "23", "24", "0"}));
 }
 
 TEST_F(RepeatList, ShortAndEmptyAnswerKeys) {
@@ -83,9 +86,47 @@ TEST_F(RepeatList, AFourByFourTestIsRecordedAndARepeatDrawsItAgain) {
     startTest();
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(list(), recorded);
-    // Every group that starts on a beat comes back on that beat (one that
-    // starts with a rest comes back as the crotchet rest, which has no row).
     EXPECT_EQ(groupsOnBeats(win.notelist->table()), before);
+}
+
+TEST_F(RepeatList, ARepeatDrawsTheGroupsThatBeganWithARestAgain) {
+    Window1& win = w();
+    // The pictures of every generated page, in drawing order.
+    std::vector<std::vector<const Picture*>> pages;
+    auto paint = win.Canvas1->Paint;
+    win.Canvas1->Paint = [&, paint](ui::Graphics& g) {
+        const std::size_t generated = generatedAt.size();
+        paint(g);
+        if (generatedAt.size() == generated) return;
+        pages.emplace_back();
+        for (const auto& op : g.ops()) pages.back().push_back(op.picture);
+    };
+    const auto answerKey = [&] {
+        std::vector<std::string> rows;
+        const auto& key = win.notelist->table();
+        for (int r = 0; r < key.RowCount(); ++r) rows.push_back((key.Cell(r, 0) + ":" + key.Cell(r, 4)).toStdString());
+        return rows;
+    };
+    win.bars = 4, win.beatsinbar = 4;
+    Module1::reptest = true;
+    const std::vector<std::string> groups{"0", "3", "13", "21", "23", "24", "2", "1",
+                                          "3", "4", "13", "10", "23", "24", "0"};
+    std::vector<int> numbers;
+    for (const auto& g : groups) numbers.push_back(std::stoi(g));
+    useGroups(numbers);
+    startTest();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(list(), groups);
+    const auto key = answerKey();
+    const auto drawn = pages;
+    ASSERT_EQ(drawn.size(), 4u);
+
+    pages.clear();
+    startTest();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(answerKey(), key);
+    EXPECT_EQ(pages, drawn);
+    EXPECT_EQ(list(), groups);
 }
 
 TEST_F(RepeatList, TheNewTestButtonCancelsTheRepeat) {
