@@ -1,5 +1,7 @@
 #include "notation/NotationDrawing.h"
 
+#include <algorithm>
+
 #include "platform/TextNumbers.h"
 #include "resources/Resources.h"
 
@@ -14,9 +16,22 @@ void drawCountIn(ui::Graphics& g, std::int64_t beatsinbar) {
 
 void drawCover(ui::Graphics& g) { g.DrawPicture(res::cover(), 0, 0); }
 
-void drawGroup(ui::Graphics& g, const Picture* picture, std::int64_t xpos, double scale) {
+void drawGroup(ui::Graphics& g, const Picture* picture, std::int64_t xpos, double scale, double fit) {
     const double w = ui::pictureWidth(picture), h = ui::pictureHeight(picture);
-    g.DrawPicture(picture, double(xpos) + kFirstGroupX, kGroupTop, w * scale, h * scale, 0, 0, w, h);
+    const double top = kStaffLineY - (kStaffLineY - kGroupTop) * fit;
+    g.DrawPicture(picture, double(xpos) * fit + kFirstGroupX, top, w * scale * fit, h * scale * fit, 0, 0, w, h);
+}
+
+double pageFit(const std::vector<PlacedGroup>& page, double scale) {
+    double right = 0;
+    for (const PlacedGroup& p : page) right = std::max(right, double(p.xpos) + ui::pictureWidth(p.picture) * scale);
+    const double room = kCanvasWidth - kFirstGroupX;
+    return right > room ? room / right : 1;
+}
+
+void drawPage(ui::Graphics& g, const std::vector<PlacedGroup>& page, double scale) {
+    const double fit = pageFit(page, scale);
+    for (const PlacedGroup& p : page) drawGroup(g, p.picture, p.xpos, scale, fit);
 }
 
 std::int64_t advancePen(std::int64_t xpos, std::int64_t notespace, double scale) {

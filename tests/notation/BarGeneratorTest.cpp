@@ -5,6 +5,7 @@
 
 #include "engine/PitchWalk.h"
 #include "notation/BarGenerator.h"
+#include "notation/NotationDrawing.h"
 #include "notation/RhythmGroups.h"
 #include "platform/TextNumbers.h"
 #include "resources/Resources.h"
@@ -165,6 +166,114 @@ TEST_F(GeneratingRepaint, GroupsStandAQuarterSizeAtTheTruncatedPen) {
         EXPECT_DOUBLE_EQ(ops[i].w, ops[i].picture->width() * 0.25);
         EXPECT_DOUBLE_EQ(ops[i].sw, ops[i].picture->width());
     }
+}
+
+TEST_F(GeneratingRepaint, EveryGroupOfAPageShowsAndAPageThatFitsStandsAsLaidOut) {
+    Window1& w = *window;
+    Module1::lasttesttickspeed = 60;
+    Module1::retest = true;
+    w.bars = 4;
+    struct Case {
+        std::vector<int> groups;
+        bool lastPage;
+        bool fits;
+    } cases[] = {
+        {{14, 14, 14, 14, 14}, false, false},  // six sextuplet semiquavers five times: the widest page
+        {{14, 14, 14, 14}, true, false},       // the same on the last page, with the closing rest
+        {{4, 10, 12, 15, 28}, false, false},   // the quintuplet's last notehead just past the edge
+        {{0, 25, 26, 27, 16}, false, false},
+        {{14, 14, 14, 14}, false, false},      // four beats can pass the edge too
+        {{0, 0, 0, 0, 0}, false, true},
+        {{28, 4, 4, 2, 28}, false, false},     // half a pixel too wide
+        {{0, 4, 4, 16, 16}, false, true},      // ends at x 724: fits as laid out
+        {{4, 4, 4, 4}, true, true},
+        {{2, 3, 4, 5}, false, true},
+        {{0}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.groups.size() << " groups from " << c.groups.front()
+                                        << (c.lastPage ? " on the last page" : ""));
+        w.beatsinbar = Module1::Integer(c.groups.size()) + (c.lastPage ? 1 : 0);
+        w.retestlist->table().DeleteAllRows();
+        for (int n : c.groups) w.retestlist->table().AddRow(platform::Str(n));
+        w.notelist->table().DeleteAllRows();
+        w.refreshrow = w.startofnote = w.notessofar = 0;
+        w.pagenumber = c.lastPage ? w.bars - 2 : 0;
+        Module1::countin = !c.lastPage;
+        w.Canvas1->runPaint();
+
+        // The page as laid out: each picture at the pen, a quarter of its size.
+        std::vector<const Picture*> pictures;
+        std::vector<double> xs;
+        std::int64_t pen = 0;
+        for (int n : c.groups) {
+            pictures.push_back(Module1::notes[n]);
+            xs.push_back(230.0 + double(pen));
+            pen = notation::advancePen(pen, notation::rhythmGroup(n).notespace, 0.25);
+        }
+        if (c.lastPage) pictures.push_back(res::CR()), xs.push_back(230.0 + double(pen));
+
+        const auto& ops = w.Canvas1->lastOps();
+        ASSERT_EQ(ops.size(), pictures.size());
+        double right = 0;
+        const double fit = ops[0].w / (ops[0].picture->width() * 0.25);
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            const auto& op = ops[i];
+            EXPECT_EQ(op.picture, pictures[i]) << "group " << i;
+            right = std::max(right, op.x + op.w);
+            EXPECT_GE(op.x, 230.0);
+            EXPECT_DOUBLE_EQ(op.sw, op.picture->width());
+            EXPECT_DOUBLE_EQ(op.sh, op.picture->height());
+            if (c.fits) {
+                EXPECT_EQ(op.x, xs[i]) << "group " << i;
+                EXPECT_EQ(op.y, 100.0);
+                EXPECT_EQ(op.w, op.picture->width() * 0.25);
+                EXPECT_EQ(op.h, op.picture->height() * 0.25);
+            } else {
+                // One factor for the whole page, pen and sizes alike, and the
+                // noteheads stay on the staff line at y 160.
+                EXPECT_NEAR(op.w, op.picture->width() * 0.25 * fit, 1e-9);
+                EXPECT_NEAR(op.h, op.picture->height() * 0.25 * fit, 1e-9);
+                EXPECT_NEAR(op.x, 230.0 + (xs[i] - 230.0) * fit, 1e-9);
+                EXPECT_NEAR(op.y + 60.0 * fit, 160.0, 1e-9);
+            }
+        }
+        EXPECT_LE(right, 725.0 + 1e-9);
+        if (!c.fits) {
+            EXPECT_LT(fit, 1.0);
+            EXPECT_NEAR(right, 725.0, 1e-9);  // no smaller than it must be
+        }
+        // The answer key's times are those of the groups, whatever the drawing
+        // (the page was started with startofnote 0).
+        std::vector<std::int64_t> expected;
+        const std::int64_t pageStart = 60 * w.pagenumber;
+        for (std::size_t b = 0; b < c.groups.size(); ++b)
+            for (int o : notation::rhythmGroup(c.groups[b]).onsets) expected.push_back(pageStart + std::int64_t(b) * 60 + o);
+        EXPECT_EQ(onsets(), expected);
+    }
+}
+
+TEST_F(GeneratingRepaint, RandomTestsOfFiveBeatsShowEveryGroupWhole) {
+    Window1& w = *window;
+    Module1::lasttesttickspeed = 60;
+    Module1::stlevel = 0, Module1::level = 30;
+    w.beatsinbar = 5, w.bars = 16;
+    auto paint = w.Canvas1->Paint;
+    int pages = 0;
+    w.Canvas1->Paint = [&, paint](ui::Graphics& g) {
+        paint(g);
+        ++pages;
+        for (const auto& op : g.ops()) {
+            EXPECT_GE(op.x, 230.0);
+            EXPECT_LE(op.x + op.w, 725.0 + 1e-9) << "page " << w.pagenumber;
+        }
+    };
+    for (int round = 0; round < 20; ++round) {
+        w.notelist->table().DeleteAllRows();
+        w.pagenumber = w.startofnote = w.notessofar = 0;
+        generateTest();
+    }
+    EXPECT_EQ(pages, 20 * 16);
 }
 
 TEST_F(GeneratingRepaint, ARepeatDrawsTheListAndAShortListFallsBackToTheRules) {
