@@ -79,7 +79,7 @@ QCheckBox* checkBox(QWidget* parent, QWidget* window, int left, int top, int wid
 
 QRadioButton* optionwin::makeRadio(QWidget* parent, int left, int top, int width, int height, const char* caption,
                                    bool selected, void (optionwin::*handler)(), const char* name) {
-    auto* b = new QRadioButton(parent);
+    auto* b = new ui::RadioButton(parent);
     place(b, this, left, top, width, height);
     b->setText(QString::fromLatin1(caption));
     b->setFont(formPixelFont("System"));
@@ -200,7 +200,10 @@ void optionwin::_CreateControls1() {
     Listbox1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Listbox1->horizontalHeader()->resizeSection(0, 230);
     Listbox1->horizontalHeader()->resizeSection(1, 50);
-    Listbox1->verticalHeader()->setDefaultSectionSize(17);  // two rows fit without a scroll bar
+    // Two rows fit without a scroll bar (the header's least size would
+    // otherwise follow the font and make the rows taller).
+    Listbox1->verticalHeader()->setMinimumSectionSize(17);
+    Listbox1->verticalHeader()->setDefaultSectionSize(17);
     Listbox1->setShowGrid(false);
     Listbox1->setDragEnabled(false);
     Listbox1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -4,6 +4,7 @@
 // key-down event, and a list of text cells with a cell-click event.
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
@@ -30,6 +31,17 @@ protected:
 private:
     void showIcon();
     const Picture* icon_ = nullptr;
+};
+
+// A radio button that answers a click anywhere in its box, not only on its
+// circle and caption.
+class RadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class Label : public QLabel {

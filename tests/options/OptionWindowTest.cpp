@@ -1,6 +1,8 @@
 // The options window's form, its opening from the current settings, and its
 // life as a single instance.
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QRadioButton>
 #include <tuple>
@@ -8,6 +10,7 @@
 #include "app/Module1.h"
 #include "options/OptionWindow.h"
 #include "platform/midi/PortMidiKit.h"
+#include "platform/ui/Controls.h"
 #include "resources/Resources.h"
 #include "OptionsFixture.h"
 
@@ -196,6 +199,64 @@ TEST_F(OptionWindowTest, MissingPicturesLeaveEmptyButtonsAndTheWindowWorks) {
     window.reset();
     res::setPictureFolderForTesting({});
     res::resetForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+using OptionControlsTest = OptionsFixture;
+
+TEST_F(OptionControlsTest, AClickAnywhereInARadioButtonsBoxSelectsIt) {
+    midiDevices.addInput("Keys");
+    Window1& w = openWindow();
+    Module1::midiinput = true;  // so that "Computer keyboard" starts unselected
+    optionwin& o = options();
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    struct Case {
+        QRadioButton* button;
+        std::function<bool()> written;
+    };
+    const Case cases[] = {
+        {o.RadioButton14, [&] { return w.bars == 8; }},         // 28 x 20, the caption "8" beside it
+        {o.RadioButton16, [&] { return w.bars == 16; }},
+        {o.RadioButton12, [&] { return w.beatsinbar == 5; }},
+        {o.RadioButton7, [&] { return Module1::level == 27; }},  // 21 x 21
+        {o.RadioButton18, [&] { return !w.listenplay; }},       // 25 x 25
+        {o.RadioButton19, [&] { return !Module1::midiinput; }},  // "Computer keyboard", past its caption
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString() + " " + c.button->text().toStdString());
+        ASSERT_FALSE(c.button->isChecked());
+        // Right of the circle, near the box's right edge.
+        QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(c.button->width() - 2, c.button->height() / 2));
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_TRUE(c.written());
+    }
+}
+
+TEST_F(OptionControlsTest, TwoMidiInputsShowWholeWithoutAScrollBar) {
+    res::installFonts();
+    midiDevices.addInput("USB Keyboard");
+    midiDevices.addInput("Second Keyboard");
+    openWindow();
+    Module1::midiinput = true;
+    optionwin& o = options();
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    ui::ListBox& list = *o.Listbox1;
+    ASSERT_EQ(list.table().RowCount(), 2);
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.verticalScrollBar()->isVisible());
+    const QRect room = list.viewport()->rect();
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = list.visualRect(list.model()->index(row, 0));
+        EXPECT_TRUE(room.contains(cell)) << "row " << row << " at " << cell.y() << ", " << cell.height()
+                                         << " high, in " << room.height();
+        // The row is tall enough for its text.
+        EXPECT_GE(cell.height(), list.fontMetrics().height()) << "row " << row;
+    }
 }
 
 }  // namespace
