@@ -4,6 +4,7 @@
 
 #include "engine/Window1.h"
 #include "options/MenuBar.h"
+#include "platform/ui/WindowTitle.h"
 
 namespace mainwindow {
 namespace {
@@ -38,6 +39,7 @@ void buildFrame(Window1& window) {
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
     window.setWindowTitle(QString());
+    ui::keepSystemTitleEmpty(window);
     paintWhite(&window);
     paintWhite(form);
     frame->activate();

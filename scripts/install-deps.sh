@@ -5,7 +5,7 @@ set -euo pipefail
 
 BUILD_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev
             fluid-soundfont-gm libportmidi-dev libsndfile1-dev libgtest-dev
-            fonts-liberation libxtst-dev libpulse-dev)
+            fonts-liberation libxtst-dev libpulse-dev libxcb1-dev)
 TEST_PKGS=(xvfb xauth pulseaudio pulseaudio-utils imagemagick)
 
 want=("${BUILD_PKGS[@]}")
