@@ -40,7 +40,12 @@ void PictureButton::showIcon() {
     const QSize room = size() - QSize(4, 4);
     QImage scaled = icon_->scaled(room * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(devicePixelRatioF());
-    QToolButton::setIcon(QIcon(QPixmap::fromImage(scaled)));
+    // The same picture in every mode: a disabled button shows its own
+    // (lighter) picture, not one that Qt fades further.
+    const QPixmap shown = QPixmap::fromImage(scaled);
+    QIcon icon(shown);
+    icon.addPixmap(shown, QIcon::Disabled);
+    QToolButton::setIcon(icon);
     setIconSize(scaled.deviceIndependentSize().toSize());
 }
 
