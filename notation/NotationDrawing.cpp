@@ -10,6 +10,7 @@ namespace notation {
 void drawCountIn(ui::Graphics& g, std::int64_t beatsinbar) {
     g.ForeColor = 0xFFC000FF;
     g.TextFont = QStringLiteral("Helvetica");
+    g.TextUnit = ui::TextUnit::Pixel;
     g.TextSize = 40;
     g.DrawString(platform::Str(beatsinbar) + QStringLiteral(" beats count in"), 250, 150);
 }

@@ -18,7 +18,7 @@ struct PlacedGroup {
     std::int64_t xpos;
 };
 
-// "<beats> beats count in", Helvetica 40 pt in 0xC000FF, baseline at 250, 150.
+// "<beats> beats count in", Helvetica 40 px in 0xC000FF, baseline at 250, 150.
 void drawCountIn(ui::Graphics& g, std::int64_t beatsinbar);
 // The cover picture at 0, 0 at its own size.
 void drawCover(ui::Graphics& g);

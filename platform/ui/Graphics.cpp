@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/Failure.h"
 
@@ -27,7 +28,7 @@ void Graphics::DrawPicture(const Picture* p, double x, double y, double w, doubl
 void Graphics::DrawString(const QString& text, double x, double y) {
     DrawOp op{DrawOp::TextOp};
     op.text = text, op.x = x, op.y = y, op.color = ForeColor, op.font = TextFont, op.size = TextSize,
-    op.bold = Bold;
+    op.unit = TextUnit, op.bold = Bold;
     ops_.push_back(op);
 }
 
@@ -46,7 +47,8 @@ void replay(const std::vector<DrawOp>& ops, QPainter& painter) {
             break;
         case DrawOp::TextOp: {
             QFont f(op.font);
-            if (op.size > 0) f.setPointSizeF(op.size);
+            if (op.size > 0 && op.unit == TextUnit::Pixel) f.setPixelSize(std::max(1, qRound(op.size)));
+            else if (op.size > 0) f.setPointSizeF(op.size);
             f.setBold(op.bold);
             painter.setFont(f);
             painter.setPen(QColor::fromRgb(op.color));

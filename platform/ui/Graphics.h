@@ -12,6 +12,9 @@ using Picture = QImage;
 
 namespace ui {
 
+// What a text size counts: points (the default) or pixels.
+enum class TextUnit { Point, Pixel };
+
 struct DrawOp {
     enum Kind { PictureOp, TextOp, LineOp } kind;
     const Picture* picture = nullptr;
@@ -21,7 +24,8 @@ struct DrawOp {
     QString text;
     QRgb color = 0xFF000000;
     QString font;
-    double size = 0;                           // points
+    double size = 0;                           // in `unit`
+    TextUnit unit = TextUnit::Point;
     bool bold = false;
 };
 
@@ -29,7 +33,8 @@ class Graphics {
 public:
     QRgb ForeColor = 0xFF000000;
     QString TextFont = QStringLiteral("System");
-    double TextSize = 0;  // points; 0 = the system's default size
+    double TextSize = 0;  // in TextUnit; 0 = the system's default size
+    ui::TextUnit TextUnit = ui::TextUnit::Point;
     bool Bold = false;
 
     // The whole picture at its own size with its top-left corner at (x, y).

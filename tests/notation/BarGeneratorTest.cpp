@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <map>
 #include <vector>
 
@@ -293,6 +294,32 @@ TEST_F(GeneratingRepaint, ARepeatDrawsTheListAndAShortListFallsBackToTheRules) {
     EXPECT_EQ(w.refreshrow, 15);
 }
 
+TEST_F(GeneratingRepaint, TheCountInTextIsDrawnFortyPixelsHigh) {
+    res::installFonts();
+    Window1& w = *window;
+    w.beatsinbar = 4;
+    w.prestarttimer.setEnabled(true);
+    w.Canvas1->runPaint();
+    const QImage shown = w.Canvas1->grab().toImage();
+    // The rows holding the text's colour, from the top of the "4" and the
+    // "b" to the baseline.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 150 && c.blue() > 200 && c.green() < 80) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+    ASSERT_GE(top, 0) << "no count-in text on the canvas";
+    EXPECT_EQ(bottom, 149);  // the baseline at y 150
+    QFont font = res::formFont(QStringLiteral("Helvetica"));
+    font.setPixelSize(40);
+    const QRect ink = QFontMetrics(font).tightBoundingRect(QStringLiteral("4 beats count in"));
+    EXPECT_NEAR(bottom - top + 1, ink.height(), 2);
+}
+
 TEST_F(GeneratingRepaint, CountInTextAndCoverGenerateNothing) {
     Window1& w = *window;
     w.beatsinbar = 5;
@@ -303,6 +330,7 @@ TEST_F(GeneratingRepaint, CountInTextAndCoverGenerateNothing) {
     EXPECT_EQ(text.text, "5 beats count in");
     EXPECT_EQ(text.font, "Helvetica");
     EXPECT_EQ(text.size, 40);
+    EXPECT_EQ(text.unit, ui::TextUnit::Pixel);  // pixels, like the form's other sizes
     EXPECT_EQ(text.color, 0xFFC000FFu);
     EXPECT_EQ(text.x, 250);
     EXPECT_EQ(text.y, 150);
