@@ -319,6 +319,7 @@ struct UnreadableFile {
     std::function<void(const QString& path)> make;          // puts it in the data file's place
     std::function<std::shared_ptr<void>()> whileOpening;    // a failure that lasts while the window opens
 };
+void PrintTo(const UnreadableFile& f, std::ostream* os) { *os << f.name; }
 
 class UnreadableDataFile : public DataFileWindow, public ::testing::WithParamInterface<UnreadableFile> {
 protected:
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableFile{"Pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
                        [] { return std::make_shared<PipeWatchdog>(platform::dataFile("mydata.txt")); }},
         UnreadableFile{"Folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, nullptr},
-        UnreadableFile{"Device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }, nullptr},
+        UnreadableFile{"Device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); }, nullptr},
         UnreadableFile{"TooLarge",
                        [](const QString& p) {
                            writePlainFile(kFiveTests);
