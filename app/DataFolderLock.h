@@ -20,7 +20,8 @@ struct DataFolderClaim {
 // Takes the lock file in the data folder, then removes what a save that a
 // kill cut short left there. A lock left by a copy that ended without
 // releasing it (a crash, a kill) is taken over. When the folder allows no
-// lock at all (it is read-only), the program runs without one.
+// change (it is read-only), no save can happen there, and the program runs
+// without the lock.
 DataFolderClaim claimDataFolder();
 
 }  // namespace beatlark

@@ -13,6 +13,12 @@
 
 namespace {
 QString dataFilePath() { return platform::dataFile(QStringLiteral("mydata.txt")); }
+
+// Tells the player in a box over the window, and standard error.
+void tell(QWidget* window, const std::string& line, const QString& text) {
+    std::fprintf(stderr, "beatlark: %s\n", line.c_str());
+    ui::postNotice(window, text);
+}
 }  // namespace
 
 void Window1::loaddata() {
@@ -42,10 +48,10 @@ void Window1::savedata() {
     } catch (const platform::IOException& e) {
         if (!saveFailureTold_) {
             saveFailureTold_ = true;
-            std::fprintf(stderr, "beatlark: the results could not be saved: %s\n", e.what());
-            ui::postNotice(this, QStringLiteral("Your results could not be saved:\n%1\n\n"
-                                                "The totals saved before are kept as they were.")
-                                     .arg(QString::fromStdString(e.what())));
+            tell(this, std::string("the results could not be saved: ") + e.what(),
+                 QStringLiteral("Your results could not be saved:\n%1\n\n"
+                                "The totals saved before are kept as they were.")
+                     .arg(QString::fromStdString(e.what())));
         }
         throw;
     }
@@ -59,11 +65,10 @@ void Window1::dataFileNotRead(const std::string& why) {
     const QFileInfo file(dataFilePath());
     if (!file.exists() && !file.isSymLink()) return;
     dataFileKept_ = true;
-    std::fprintf(stderr, "beatlark: the saved totals could not be read (%s); this run's results will not be saved over them\n",
-                 why.c_str());
-    ui::postNotice(this, QStringLiteral("Your totals to date could not be read:\n%1\n\n"
-                                        "They are kept as they are: the results of this run will not be saved over them.")
-                             .arg(QString::fromStdString(why)));
+    tell(this, "the saved totals could not be read (" + why + "); this run's results will not be saved over them",
+         QStringLiteral("Your totals to date could not be read:\n%1\n\n"
+                        "They are kept as they are: the results of this run will not be saved over them.")
+             .arg(QString::fromStdString(why)));
 }
 
 void Window1::showTotals() {
