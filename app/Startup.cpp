@@ -1,10 +1,12 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 
 #include "app/Beatlark.h"
+#include "app/DataFolderLock.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
 #include "platform/audio/SynthEngine.h"
@@ -36,6 +38,13 @@ int run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Beatlark"));
     QApplication::setOrganizationName(QStringLiteral("Beatlark"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    const DataFolderClaim claim = claimDataFolder();
+    if (claim.runningElsewhere) {
+        std::fprintf(stderr, "beatlark: %s\n", kAlreadyRunningText);
+        QMessageBox::information(nullptr, QApplication::applicationName(), QString::fromLatin1(kAlreadyRunningText));
+        return 1;
+    }
 
     res::installFonts();
     App().Event_Open();

@@ -17,7 +17,17 @@ Window1::Window1() : QWidget(nullptr) {
     CreateControls();
     // The Open handler is an event handler like any other: a failure in it
     // (a data file that cannot be read) ends it there, not the program.
-    platform::runHandler("main window open", [this] { Event_Open(); });
+    platform::runHandler("main window open", [this] {
+        try {
+            Event_Open();
+        } catch (const std::exception& e) {
+            dataFileNotRead(e.what());
+            throw;
+        } catch (...) {
+            dataFileNotRead("the opening failed");
+            throw;
+        }
+    });
     opened_ = true;
 }
 

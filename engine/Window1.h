@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/Timer.h"
 #include "platform/audio/NotePlayer.h"
@@ -142,5 +143,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The data file in this run (scoring/DataFile.cpp). A file that exists
+    // but could not be read is never saved over: its totals would be lost.
+    // The opening calls dataFileNotRead when it ends before the load has
+    // read the file (or found none).
+    void dataFileNotRead(const std::string& why);
+    bool dataFileRead_ = false;
+    bool dataFileKept_ = false;
+    bool saveFailureTold_ = false;
+
     bool opened_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/audio/Sound.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -62,6 +63,42 @@ TEST_F(SoundFile, MissingEmptyOrDamagedFilesGiveNoSound) {
     for (const char* name : {"nothere.wav", "junk.wav", "empty.wav", "silent.wav"})
         EXPECT_EQ(Sound::open(path(name)), nullptr) << name;
     EXPECT_EQ(Sound::open(QString()), nullptr);
+}
+
+// A damaged header is not believed: a rate of 1 Hz would turn every sample
+// into 44100 when brought to the engine's rate, and a huge rate or channel
+// count or a long length would ask for as much memory. Such a file is a
+// sound that could not be loaded, and says so once.
+TEST_F(SoundFile, AHeaderOutsideWhatASoundCanBeGivesNoSound) {
+    struct Case { const char* name; int channels, rate, frames; std::size_t patchAt; std::uint32_t value, bytes; };
+    const Case cases[] = {
+        {"rate 1", 1, 48000, 100, 24, 1, 4},
+        {"rate 7999", 1, 48000, 100, 24, 7999, 4},
+        {"rate 2^31 - 1", 1, 48000, 100, 24, 0x7fffffff, 4},
+        {"192001 Hz", 1, 48000, 100, 24, 192001, 4},
+        {"3 channels", 1, 48000, 120, 22, 3, 2},
+        {"255 channels", 1, 48000, 510, 22, 255, 2},
+        {"longer than 10 s", 1, 8000, 80001, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeWav(path("hi.wav"), c.channels, c.rate, std::vector<float>(std::size_t(c.frames), 0.5f));
+        if (c.bytes) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(c.patchAt)));
+            char le[4] = {char(c.value), char(c.value >> 8), char(c.value >> 16), char(c.value >> 24)};
+            ASSERT_EQ(f.write(le, c.bytes), qint64(c.bytes));
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Sound::open(file), nullptr);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("hi.wav"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    // At the bounds a sound is kept.
+    EXPECT_NE(Sound::open(writeWav(path("c.wav"), 2, 192000, std::vector<float>(200, 0.5f))), nullptr);
+    EXPECT_NE(Sound::open(writeWav(path("d.wav"), 1, 8000, std::vector<float>(80000, 0.5f))), nullptr);
 }
 
 TEST_F(SoundFile, PlayHandsTheDecodedClipToTheOutput) {

@@ -2,15 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/Failure.h"
 #include "platform/TextFiles.h"
+#include "platform/midi/MidiBackend.h"
 #include "platform/midi/PortMidiKit.h"
 #include "scoring/DataFileFormat.h"
 #include "scoring/LineScrambler.h"
 #include "support/AppFixture.h"
+#include "support/FileFaults.h"
 #include "AnswerKey.h"
 
 namespace {
@@ -62,9 +66,62 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// What is in the data file's place: its kind, and a regular file's bytes.
+QByteArray whatIsThere(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "nothing";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISLNK(st.st_mode)) return "a link to " + QFile::symLinkTarget(path).toUtf8();
+    QFile f(path);
+    return "a file: " + (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
+}
+
+// The texts of the message boxes open over the window.
+QStringList messagesShown(const Window1& w) {
+    QStringList texts;
+    for (const QMessageBox* box : w.findChildren<QMessageBox*>())
+        if (box->isVisible()) texts << box->text();
+    return texts;
+}
+
+// Five tests and 100 notes so far.
+const QStringList kFiveTests = {"5", "100", "80", "50", "25", "25", "notmidi", "80", "lp", "60", "notpmn", "nf", "norep"};
+
+// MIDI that fails as the opening asks for its devices, as memory running
+// out would make it fail.
+class FailingMidi final : public midi::Backend {
+public:
+    FailingMidi() : previous_(midi::installedBackend()) { midi::setBackend(this); }
+    ~FailingMidi() override { midi::setBackend(previous_); }
+    void initialise() override {}
+    int countDevices() override { throw std::bad_alloc(); }
+    std::optional<midi::DeviceDescription> device(int) override { return std::nullopt; }
+    std::unique_ptr<midi::InputStream> openInput(int, int, int& error) override {
+        error = -1;
+        return nullptr;
+    }
+
+private:
+    midi::Backend* previous_;
+};
+
 }  // namespace
 
-class DataFileWindow : public AppFixture {};
+class DataFileWindow : public AppFixture {
+protected:
+    // A whole test without a tap, from the start button through the test
+    // tick to its end, where it is scored and saved.
+    void playOneTest(Window1& w) {
+        const auto testsBefore = Module1::totaltests;
+        clock.inject([&] { w.BevelButton1_Action(); });
+        clock.advanceMs(2000);
+        ASSERT_TRUE(w.Timer1.Enabled()) << "no test started";
+        for (int i = 0; i < 100'000 && w.Timer1.Enabled(); ++i) clock.advanceMs(10);
+        ASSERT_FALSE(w.Timer1.Enabled()) << "the test did not end";
+        ASSERT_EQ(Module1::totaltests, testsBefore + 1) << "the test was not scored";
+    }
+};
 
 TEST_F(DataFileWindow, WithoutAFileTheOpeningShowsFreshTotalsAndDefaults) {
     Window1& w = openWindow();
@@ -253,4 +310,108 @@ TEST_F(DataFileWindow, ClickingATapTimeMakesItEditableAndCorrectsAgain) {
     EXPECT_EQ(w.notelist->table().Cell(1, 1), "478");
     EXPECT_EQ(w.notelist->table().Cell(2, 1), "543");
     EXPECT_EQ(w.notelist->table().Cell(1, 2), "-2");  // an early tap on a two-bar boundary
+}
+
+// A data file that exists but could not be read holds totals the program
+// does not know, so this run's saves would lose them.
+struct UnreadableFile {
+    const char* name;
+    std::function<void(const QString& path)> make;          // puts it in the data file's place
+    std::function<std::shared_ptr<void>()> whileOpening;    // a failure that lasts while the window opens
+};
+void PrintTo(const UnreadableFile& f, std::ostream* os) { *os << f.name; }
+
+class UnreadableDataFile : public DataFileWindow, public ::testing::WithParamInterface<UnreadableFile> {
+protected:
+    void TearDown() override {
+        DataFileWindow::TearDown();
+        QDir(dataFilePath()).removeRecursively();
+        QFile::remove(dataFilePath());
+    }
+};
+
+TEST_P(UnreadableDataFile, IsNeverSavedOverAndThePlayerIsToldWhyOnce) {
+    GetParam().make(dataFilePath());
+    const QByteArray before = whatIsThere(dataFilePath());
+    Window1* opened = nullptr;
+    {
+        const auto failure = GetParam().whileOpening ? GetParam().whileOpening() : nullptr;
+        opened = &openWindow();
+    }
+    Window1& w = *opened;
+    const QStringList told = messagesShown(w);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told[0].contains("could not be read")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("will not be saved over them")) << told[0].toStdString();
+
+    // The test still works; its result stays in this run.
+    playOneTest(w);
+    playOneTest(w);
+    EXPECT_EQ(whatIsThere(dataFilePath()), before);
+    EXPECT_EQ(messagesShown(w), told);
+    EXPECT_FALSE(w.resultbox->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableDataFile,
+    ::testing::Values(
+        UnreadableFile{"ReadError", [](const QString&) { writePlainFile(kFiveTests); },
+                       [] { return std::make_shared<FileFault>(FileFault::Read, EIO); }},
+        UnreadableFile{"Pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+                       [] { return std::make_shared<PipeWatchdog>(platform::dataFile("mydata.txt")); }},
+        UnreadableFile{"Folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, nullptr},
+        UnreadableFile{"Device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); }, nullptr},
+        UnreadableFile{"TooLarge",
+                       [](const QString& p) {
+                           writePlainFile(kFiveTests);
+                           QFile f(p);
+                           ASSERT_TRUE(f.open(QIODevice::Append));
+                           f.write(QByteArray(platform::kMaxTextFileBytes, 'A'));
+                       },
+                       nullptr},
+        UnreadableFile{"OpeningFailedBeforeTheLoad", [](const QString&) { writePlainFile(kFiveTests); },
+                       [] { return std::make_shared<FailingMidi>(); }}),
+    [](const ::testing::TestParamInfo<UnreadableFile>& info) { return std::string(info.param.name); });
+
+TEST_F(DataFileWindow, AFileReadWholeOrNoFileAtAllIsSavedWithoutAMessage) {
+    Window1& w = openWindow();
+    playOneTest(w);
+    EXPECT_EQ(plainFile().value(0), "1");
+    window.reset();
+    Module1::resetToInitialValues();
+    Window1& again = openWindow();
+    playOneTest(again);
+    EXPECT_EQ(plainFile().value(0), "2");
+    EXPECT_TRUE(messagesShown(again).isEmpty());
+}
+
+TEST_F(DataFileWindow, AFailedSaveIsToldOnceToThePlayerAndOnStandardError) {
+    Window1& w = openWindow();
+    playOneTest(w);
+    const QByteArray saved = fileBytes();
+    const QStringList shown = totalsShown(w);
+    ::testing::internal::CaptureStderr();
+    {
+        FileFault sync(FileFault::Sync, EIO);  // the data cannot reach the disk
+        playOneTest(w);
+    }
+    {
+        FileSizeLimit tiny(16);  // the disk is full
+        playOneTest(w);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileBytes(), saved);
+    EXPECT_EQ(totalsShown(w), shown);
+    EXPECT_EQ(QDir(platform::dataFolder()).entryList(QDir::Files), QStringList{"mydata.txt"});
+    const QStringList told = messagesShown(w);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told[0].contains("could not be saved")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Input/output error")) << told[0].toStdString();
+    EXPECT_EQ(said.find("could not be saved"), said.rfind("could not be saved")) << said;
+    EXPECT_NE(said.find("Input/output error"), std::string::npos) << said;
+
+    // The next save that works replaces the file as usual.
+    playOneTest(w);
+    EXPECT_EQ(plainFile().value(0), "4");
+    EXPECT_EQ(w.ttestslabel->text(), "Number of tests 4");
 }
