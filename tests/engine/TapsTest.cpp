@@ -177,6 +177,43 @@ TEST_F(KeyboardTaps, TheStripDrawsOneBarAndAMarkPerTap) {
     EXPECT_EQ(ops[0].color & 0xFFFFFFu, 0u);
 }
 
+TEST_F(KeyboardTaps, OnceATestHasEndedOrStoppedItsAnswerKeyIsFinal) {
+    struct Case { const char* what; bool listenplay; bool stop; };
+    for (const Case& c : {Case{"a completed listen-and-play test with missed notes", true, false},
+                          Case{"a stopped play-through test", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Window1& win = w();
+        win.listenplay = c.listenplay;
+        Module1::tickspeed = 20;  // bars of 80 ticks
+        Module1::stlevel = Module1::level = 0;
+        startTest();
+        const Integer O = origin();
+        through(O + (c.listenplay ? 160 : 80) + 2);
+        EXPECT_TRUE(pressKey());  // the first row is tapped, the others are missed
+        if (c.stop) clickStart();
+        else EXPECT_TRUE(runToEnd());
+        ASSERT_FALSE(win.Timer1.Enabled());
+        ASSERT_LT(win.notesplayedsofar, win.notessofar) << "notes are left, so the guards let keys through";
+        auto cells = [this] {
+            std::vector<std::vector<QString>> all;
+            for (int row = 0; row < key().RowCount(); ++row) {
+                all.emplace_back();
+                for (int col = 0; col < key().ColumnCount(); ++col) all.back().push_back(key().Cell(row, col));
+            }
+            return all;
+        };
+        const auto before = cells();
+        const auto marks = win.place;
+
+        through(now() + 30);
+        audioLog.clear();
+        clock.inject([&] { QTest::keyClick(win.TextField1, Qt::Key_Space); });
+        EXPECT_EQ(cells(), before);
+        EXPECT_FALSE(audioLog.notesOn().empty()) << "a key between tests still sounds as the guards allow";
+        EXPECT_EQ(win.place, marks) << "no mark on the strip either";
+    }
+}
+
 // The program shown and active, so that keys go where the window system
 // sends them: to the widget that has the focus.
 class FocusedTaps : public KeyboardTaps {
