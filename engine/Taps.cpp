@@ -84,7 +84,9 @@ bool rowExists(Window1& w, Integer row) {
 }
 
 void takeTap(Window1& w, std::optional<Integer> pitch) {
-    if (rowExists(w, Module1::allnotes)) recordTap(w, int(Module1::allnotes), pitch);
+    // Once a test has ended or been stopped its answer key is final: a key
+    // between tests is sounded and counted like a tap without a row.
+    if (w.Timer1.Enabled() && rowExists(w, Module1::allnotes)) recordTap(w, int(Module1::allnotes), pitch);
     Module1::allnotes += 1;
     w.notecount += 1;
     deref(w.Canvas2, "tap strip").Refresh();

@@ -54,6 +54,7 @@ void stop(Window1& w) {
     deref(w.Canvas2, "tap strip").Refresh();
     deref(w.lisplaylabel, "mode label").setVisible(false);
     deref(w.TextField1, "tap field").setText(QString());
+    resultswin::showLastTest();
 }
 
 }  // namespace

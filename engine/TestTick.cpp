@@ -10,6 +10,7 @@
 #include "platform/TextNumbers.h"
 #include "platform/midi/PortMidiKit.h"
 #include "resources/Resources.h"
+#include "scoring/ResultsWindow.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void endTest(Window1& w) {
     deref(w.Slider1, "tempo slider").setEnabled(true);
     deref(w.Canvas2, "tap strip").Refresh();
     w.NotePlayer1.allNotesOff();
+    resultswin::showLastTest();
     w.showresults();
 }
 

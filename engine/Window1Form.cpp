@@ -104,6 +104,9 @@ void Window1::CreateControls() {
         TextField1->setPalette(p);
     }
     TextField1->KeyDown = [this](const QString& key) { return TextField1_KeyDown(key); };
+    // During a test every key is a possible tap: neither Tab nor a click on
+    // another control takes the keys away from the field.
+    TextField1->takeAllKeysWhile([this] { return Timer1.Enabled(); });
 
     // 4: the tap strip.
     Canvas2 = placed(new ui::Canvas(form), "Canvas2", 0, 269, 712, 47);

@@ -49,6 +49,10 @@ resultswin* resultswin::get() {
 
 resultswin* resultswin::current() { return theResults; }
 
+void resultswin::showLastTest() {
+    if (theResults && theResults->Canvas1) theResults->Canvas1->update();
+}
+
 resultswin::resultswin() : QWidget(Window1::instance(), Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

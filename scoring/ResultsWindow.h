@@ -33,6 +33,9 @@ public:
     static resultswin* get();
     // The open instance or nullptr (never creates one).
     static resultswin* current();
+    // A test has ended or been stopped: an open window draws its graph again,
+    // so that it shows that test.
+    static void showLastTest();
     resultswin();
     ~resultswin() override;
 

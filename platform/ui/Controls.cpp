@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -110,6 +111,24 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextField::takeAllKeysWhile(std::function<bool()> when) {
+    if (!takesAllKeys_) qApp->installEventFilter(this);
+    takesAllKeys_ = std::move(when);
+}
+
+bool TextField::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (!takesAllKeys_ || !takesAllKeys_()) return false;
+    const QWidget* target = static_cast<QWidget*>(watched);
+    if (target->window()->windowType() == Qt::Popup || QApplication::activeModalWidget()) return false;
+    // Taken before the receiver's own handling, which would move the focus
+    // on Tab, and marked handled so that it does not go on to the parents.
+    auto* key = static_cast<QKeyEvent*>(event);
+    keyPressEvent(key);
+    key->accept();
+    return true;
 }
 
 void TextField::pressKey(const QString& text) {

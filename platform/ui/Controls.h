@@ -70,9 +70,18 @@ public:
     std::function<bool(const QString& key)> KeyDown;
     // Delivers one key press as the window system would.
     void pressKey(const QString& text);
+    // While `when` answers true, every key pressed in the program comes to
+    // this field, wherever the keyboard focus is, Tab and Shift+Tab
+    // included; only an open pop-up (a menu, a drop-down list) or a modal
+    // window keeps its keys.
+    void takeAllKeysWhile(std::function<bool()> when);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<bool()> takesAllKeys_;
 };
 
 class TextTableModel;

@@ -1,4 +1,10 @@
+#include <QApplication>
+#include <QTest>
+#include <map>
+
 #include "EngineFixture.h"
+#include "engine/WindowFrame.h"
+#include "options/InfoWindows.h"
 #include "engine/Taps.h"
 #include "engine/TimeConversions.h"
 #include "platform/TextNumbers.h"
@@ -169,6 +175,111 @@ TEST_F(KeyboardTaps, TheStripDrawsOneBarAndAMarkPerTap) {
     EXPECT_EQ(ops[7].y, 3);
     EXPECT_EQ(ops[8].x, 292);
     EXPECT_EQ(ops[0].color & 0xFFFFFFu, 0u);
+}
+
+TEST_F(KeyboardTaps, OnceATestHasEndedOrStoppedItsAnswerKeyIsFinal) {
+    struct Case { const char* what; bool listenplay; bool stop; };
+    for (const Case& c : {Case{"a completed listen-and-play test with missed notes", true, false},
+                          Case{"a stopped play-through test", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Window1& win = w();
+        win.listenplay = c.listenplay;
+        Module1::tickspeed = 20;  // bars of 80 ticks
+        Module1::stlevel = Module1::level = 0;
+        startTest();
+        const Integer O = origin();
+        through(O + (c.listenplay ? 160 : 80) + 2);
+        EXPECT_TRUE(pressKey());  // the first row is tapped, the others are missed
+        if (c.stop) clickStart();
+        else EXPECT_TRUE(runToEnd());
+        ASSERT_FALSE(win.Timer1.Enabled());
+        ASSERT_LT(win.notesplayedsofar, win.notessofar) << "notes are left, so the guards let keys through";
+        auto cells = [this] {
+            std::vector<std::vector<QString>> all;
+            for (int row = 0; row < key().RowCount(); ++row) {
+                all.emplace_back();
+                for (int col = 0; col < key().ColumnCount(); ++col) all.back().push_back(key().Cell(row, col));
+            }
+            return all;
+        };
+        const auto before = cells();
+        const auto marks = win.place;
+
+        through(now() + 30);
+        audioLog.clear();
+        clock.inject([&] { QTest::keyClick(win.TextField1, Qt::Key_Space); });
+        EXPECT_EQ(cells(), before);
+        EXPECT_FALSE(audioLog.notesOn().empty()) << "a key between tests still sounds as the guards allow";
+        EXPECT_EQ(win.place, marks) << "no mark on the strip either";
+    }
+}
+
+// The program shown and active, so that keys go where the window system
+// sends them: to the widget that has the focus.
+class FocusedTaps : public KeyboardTaps {
+protected:
+    void SetUp() override {
+        KeyboardTaps::SetUp();
+        w().show();
+        QApplication::setActiveWindow(&w());
+    }
+    void TearDown() override {
+        if (helpwin* h = helpwin::current()) h->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KeyboardTaps::TearDown();
+    }
+    // A key pressed and released on whatever has the keyboard focus now.
+    void keyOnFocus(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        clock.inject([&] {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) target = QApplication::activeWindow();
+            ASSERT_NE(target, nullptr) << "nothing takes the keys";
+            QTest::keyClick(target, k, mods);
+        });
+    }
+    void clickOn(QWidget* widget, QPoint at = {}) {
+        clock.inject([&] { QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at); });
+    }
+};
+
+TEST_F(FocusedTaps, EveryKeyOfATestIsATapWhereverTheFocusWentAndTabIncluded) {
+    Window1& win = w();
+    win.listenplay = false;
+    Module1::stlevel = Module1::level = 0;  // crotchets
+    mainwindow::setViewWidth(win, mainwindow::kWideWidth);  // the answer key in view
+    startTest();
+    ASSERT_EQ(QApplication::focusWidget(), win.TextField1);
+    const Integer O = origin();
+    // What happens just before row r is tapped, and the key that taps it.
+    struct Step { int row; const char* what; std::function<void()> before; Qt::Key key; Qt::KeyboardModifiers mods; };
+    const std::vector<Step> steps = {
+        {3, "Tab taps", {}, Qt::Key_Tab, {}},
+        {5, "after a Tab", {}, Qt::Key_Space, {}},
+        {7, "Shift+Tab taps", {}, Qt::Key_Backtab, Qt::ShiftModifier},
+        {8, "after Shift+Tab", {}, Qt::Key_Space, {}},
+        {10, "after a click on the answer key", [&] {
+             clickOn(win.notelist->viewport(), win.notelist->visualRect(win.notelist->model()->index(0, 0)).center());
+         }, Qt::Key_Space, {}},
+        {12, "after a click on the help button", [&] { clickOn(win.BevelButton4); }, Qt::Key_Space, {}},
+        {13, "a Tab after that click", {}, Qt::Key_Tab, {}},
+    };
+    std::map<int, const Step*> at;
+    for (const Step& s : steps) at[s.row] = &s;
+    for (int row = 0; row < 15; ++row) {  // the last bar ends on a minim
+        ASSERT_TRUE(win.Timer1.Enabled()) << "the test ended before row " << row;
+        through(O + 240 + 60 * row - 10);
+        const auto step = at.find(row);
+        if (step != at.end() && step->second->before) step->second->before();
+        through(O + 240 + 60 * row + 2);
+        if (step != at.end()) keyOnFocus(step->second->key, step->second->mods);
+        else keyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(key().Cell(row, 1), platform::Str(60 * row + 2))
+            << "row " << row << (step != at.end() ? std::string(": ") + step->second->what : std::string());
+    }
+    EXPECT_TRUE(runToEnd());
+    EXPECT_EQ(key().RowCount(), 15);
+    EXPECT_EQ(win.notesplayedsofar, 15);
+    EXPECT_TRUE(win.summary->text().startsWith("You played 15 notes and")) << win.summary->text().toStdString();
 }
 
 class MidiTaps : public KeyboardTaps {

@@ -254,3 +254,41 @@ TEST_F(TestTick, TheTapStripIsClearedOnceNearTheEndOfEveryBar) {
     EXPECT_EQ(win.place[3], 12);  // once per bar
     EXPECT_EQ(win.Canvas2->paintRuns(), runs + 1);
 }
+
+TEST_F(TestTick, TheCountInLastsToTheLastTickOfItsBar) {
+    Window1& win = w();
+    Module1::tickspeed = 20;  // bars of 80 ticks; listen-and-play
+    Module1::stlevel = Module1::level = 0;
+    startTest();
+    const Integer O = origin();
+    through(O + 79);
+    EXPECT_TRUE(Module1::countin);
+    audioLog.clear();
+    EXPECT_TRUE(pressKey());
+    EXPECT_TRUE(audioLog.notesOn().empty()) << "a key in the count-in's last tick is no tap";
+    EXPECT_EQ(win.notesplayedsofar, 0);
+    through(O + 80);
+    EXPECT_FALSE(Module1::countin);
+}
+
+// A tick held up by a busy event loop may first run late in a bar: the strip
+// is cleared only by a run up to 6 ticks before the bar's end.
+TEST_F(TestTick, ALateTickClearsTheTapStripOnlyUpToSixTicksBeforeTheBarEnds) {
+    Window1& win = w();
+    Module1::tickspeed = 20;  // bars of 80 ticks: cleared at in-bar times 71 to 74
+    Module1::stlevel = Module1::level = 0;
+    for (const auto& [firstRun, clears] : {std::pair{74, true}, std::pair{75, false}}) {
+        SCOPED_TRACE(firstRun);
+        startTest();
+        const Integer O = origin();
+        through(O + 61);  // the last beat has begun
+        win.place[3] = 12;
+        clock.inject([&] { win.Timer1.setEnabled(false); });
+        const std::int64_t firstMicros = ((O + firstRun) * 1'000'000 + 59) / 60;
+        clock.advanceTo(firstMicros - 10'000);
+        clock.inject([&] { win.Timer1.setEnabled(true); });  // runs again 10 ms later
+        through(O + firstRun);
+        EXPECT_EQ(win.place[3], clears ? -1 : 12);
+        clickStart();  // stop
+    }
+}

@@ -50,6 +50,30 @@ TEST_F(LevelChoiceTest, EveryPictureWritesItsPairAndSelectsItsButtonFromLevel11)
     }
 }
 
+TEST_F(LevelChoiceTest, EveryRadioButtonWritesItsOwnPair) {
+    openWindow();
+    optionwin& o = options();
+    struct Case {
+        QRadioButton* button;
+        Module1::Integer level, stlevel;
+    };
+    const Case cases[] = {
+        {o.RadioButton1, 2, 0},   {o.RadioButton21, 11, 9}, {o.RadioButton2, 5, 0},
+        {o.RadioButton3, 7, 0},   {o.RadioButton4, 13, 0},  {o.RadioButton5, 17, 0},
+        {o.RadioButton6, 24, 0},  {o.RadioButton7, 27, 0},  {o.RadioButton8, 30, 0},
+    };
+    for (const Case& c : cases) {
+        // From another choice, with a pair that no choice has.
+        (c.button == o.RadioButton21 ? o.RadioButton1 : o.RadioButton21)->click();
+        Module1::level = 99;
+        Module1::stlevel = 98;
+        c.button->click();
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_EQ(Module1::level, c.level);
+        EXPECT_EQ(Module1::stlevel, c.stlevel) << "level " << c.level;
+    }
+}
+
 TEST_F(LevelChoiceTest, Level11KeepsItsLowestNumberWhenTheWindowOpens) {
     openWindow();
     Module1::level = 11;

@@ -81,6 +81,57 @@ TEST_F(ResultsWindowTest, GraphShowsTheAnswerKeyWheneverTheWindowPaints) {
     EXPECT_EQ(r.Canvas1->drawnOps().size(), 8u);
 }
 
+// The window open on screen through whole tests: what the window system
+// paints of the graph after each test ended or was stopped.
+TEST_F(ResultsWindowTest, AnOpenWindowShowsEachTestOnceItHasEndedOrBeenStopped) {
+    Window1& w = openWindow();
+    Module1::stlevel = Module1::level = 0;
+    auto arm = [&] {
+        clock.inject([&] { w.BevelButton1_Action(); });
+        clock.advanceMs(2000);
+        ASSERT_TRUE(w.Timer1.Enabled());
+    };
+    auto runToEnd = [&] {
+        for (int i = 0; i < 20000 && w.Timer1.Enabled(); ++i) clock.advanceMs(10);
+        ASSERT_FALSE(w.Timer1.Enabled());
+    };
+    auto paintsNow = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    // Written marks on the graph (the legend has one of its own) and graph rows.
+    auto shown = [&] {
+        int written = -1, rows = 0;
+        for (const ui::DrawOp& op : resultswin::current()->Canvas1->drawnOps()) {
+            if (op.kind == ui::DrawOp::PictureOp && op.picture == res::bbdot()) ++written;
+            if (op.kind == ui::DrawOp::LineOp && op.x == 20 && op.y2 - op.y == 40) ++rows;
+        }
+        return std::make_pair(written, rows);
+    };
+    auto keyRows = [&] { return w.notelist->table().RowCount(); };
+
+    arm();
+    runToEnd();
+    clock.inject([&] { w.BevelButton3_Action(); });
+    paintsNow();
+    ASSERT_TRUE(resultswin::current()->isVisible());
+    ASSERT_EQ(shown(), std::make_pair(keyRows(), 2));
+
+    w.bars = 8;  // a longer second test, the window left as it is
+    arm();
+    runToEnd();
+    paintsNow();
+    EXPECT_GT(keyRows(), 20);
+    EXPECT_EQ(shown(), std::make_pair(keyRows(), 4)) << "a completed test";
+
+    w.bars = 4;
+    arm();
+    clock.advanceMs(4000 + 2000);  // the count-in and half of the first bar
+    clock.inject([&] { w.BevelButton1_Action(); });
+    ASSERT_FALSE(w.Timer1.Enabled());
+    paintsNow();
+    EXPECT_EQ(shown(), std::make_pair(keyRows(), 1)) << "a stopped test";
+}
+
 TEST_F(ResultsWindowTest, ClosingStopsOnlyTheReplayTick) {
     Window1& w = openWindow();
     fillKey({{0, "0", "0", 0}, {600, "600", "600", 1}});
