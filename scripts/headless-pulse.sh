@@ -16,7 +16,11 @@ start_headless_pulse() {
   PULSE_PID=$!
   # The sink is loaded before the socket appears. A busy machine may take
   # a while: wait up to 20 s.
-  for _ in $(seq 400); do [ -S "$PULSE_DIR/native" ] && break; sleep 0.05; done
+  for _ in $(seq 400); do
+    [ -S "$PULSE_DIR/native" ] && break
+    kill -0 "$PULSE_PID" 2>/dev/null || break  # the server gave up
+    sleep 0.05
+  done
   if [ ! -S "$PULSE_DIR/native" ]; then
     echo "headless PulseAudio did not start" >&2
     return 1
