@@ -4,6 +4,7 @@
 #   - tap timing at 180 bpm with semiquavers while pages turn,
 #   - the metronome's lateness over 16 bars,
 #   - key press to the tap's sound,
+#   - the end-to-end scenario with every tap in the tick it was pressed in,
 #   - 200 tests back to back on the test clock (soak), then the same soak
 #     under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Figures go to standard output and to $OUT (default build/acceptance-bench).
@@ -28,6 +29,19 @@ cmake --build "$build" -j "$(nproc)" --target beatlark-acceptance test_acceptanc
 step "tap timing, metronome, tap-to-sound (real clock, Xvfb, PulseAudio null sink)"
 bash "$root/tools/acceptance/run-headless.sh" "$build/tools/acceptance/beatlark-acceptance" bench | tee "$out/bench.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
+
+step "the end-to-end scenario with exact taps (every key in the tick it was pressed in)"
+bash "$root/tools/acceptance/run-headless.sh" "$build/tools/acceptance/beatlark-acceptance" scenario --exact \
+  >"$out/scenario-exact.txt" 2>&1
+rc=$?
+if [ $rc -eq 0 ]; then
+  echo "exact scenario: passed ($(grep -c '^CHECK .* ok' "$out/scenario-exact.txt") checks)"
+else
+  echo "exact scenario: FAILED (exit $rc), see $out/scenario-exact.txt"
+  grep -E '^CHECK .* FAIL' "$out/scenario-exact.txt" | head -10
+  failed=1
+fi
+grep -E '^FIGURE test[12].taps_a_tick_late' "$out/scenario-exact.txt"
 
 step "soak: $soak_tests tests on the test clock"
 BEATLARK_SOAK_TESTS=$soak_tests QT_QPA_PLATFORM=offscreen \

@@ -11,10 +11,16 @@ start_headless_pulse() {
   mkdir -p "$PULSE_DIR/run/pulse"
   HOME="$PULSE_DIR" XDG_RUNTIME_DIR="$PULSE_DIR/run" PULSE_RUNTIME_PATH="$PULSE_DIR/run/pulse" \
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=0 \
-      -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_DIR/native" \
-      -L "module-null-sink sink_name=$PULSE_SINK rate=44100" >/dev/null 2>&1 &
+      -L "module-null-sink sink_name=$PULSE_SINK rate=44100" \
+      -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_DIR/native" >/dev/null 2>&1 &
   PULSE_PID=$!
-  for _ in $(seq 100); do [ -S "$PULSE_DIR/native" ] && break; sleep 0.05; done
+  # The sink is loaded before the socket appears. A busy machine may take
+  # a while: wait up to 20 s.
+  for _ in $(seq 400); do
+    [ -S "$PULSE_DIR/native" ] && break
+    kill -0 "$PULSE_PID" 2>/dev/null || break  # the server gave up
+    sleep 0.05
+  done
   if [ ! -S "$PULSE_DIR/native" ]; then
     echo "headless PulseAudio did not start" >&2
     return 1

@@ -15,11 +15,17 @@ using namespace acceptance;
 TEST(HarnessClock, TellsTheSameTickAsTheProgram) {
     for (std::int64_t us : {0LL, 16'666LL, 16'667LL, 1'000'000LL, 123'456'789LL, -1LL, -16'667LL})
         EXPECT_EQ(tickOf(us), platform::ticksFromMicros(us)) << us;
-    // The harness's clock is the program's steady clock.
-    const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch()).count();
+    // The harness's clock is the program's steady clock: a reading of it
+    // falls between two readings of the other.
+    const auto steadyMicros = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = steadyMicros();
     const auto mono = monoMicros();
-    EXPECT_LE(std::llabs(mono - before), 5'000);
+    const auto after = steadyMicros();
+    EXPECT_LE(before, mono);
+    EXPECT_LE(mono, after);
 }
 
 TEST(HarnessClock, TickStartIsTheFirstMicrosecondOfTheTick) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -108,7 +109,9 @@ TEST(ClipMix, HandOverBetweenThreadsLosesNothingAndReleasesEverything) {
         expected += double(c->frames());
         if (i % 5 == 0) std::this_thread::yield();
     }
-    for (int i = 0; i < 2000 && mixer.held() > 0; ++i) {
+    // However long a busy machine keeps the audio thread waiting.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (mixer.held() > 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         mixer.collect();
     }

@@ -10,6 +10,9 @@
 
 namespace {
 const char* const kSink = "beatlark_null";
+// Generous: on a busy machine the server and the recorder take their time
+// to come up; waiting longer costs nothing when they are quick.
+constexpr int kStartMs = 20'000;
 
 bool waitFor(const std::function<bool()>& ready, int ms) {
     for (int waited = 0; waited < ms; waited += 20) {
@@ -55,10 +58,11 @@ bool HeadlessPulse::start() {
     server_.start(QStringLiteral("pulseaudio"),
                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                    QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=0"),
-                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=%1 rate=44100").arg(QLatin1String(kSink))});
-    if (!server_.waitForStarted(3000)) return false;
-    if (!waitFor([&] { return QFile::exists(socket) || server_.state() == QProcess::NotRunning; }, 5000)) return false;
+                   // The sink first: once the socket is there, so is the sink.
+                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=%1 rate=44100").arg(QLatin1String(kSink)),
+                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+    if (!server_.waitForStarted(kStartMs)) return false;
+    if (!waitFor([&] { return QFile::exists(socket) || server_.state() == QProcess::NotRunning; }, kStartMs)) return false;
     if (server_.state() == QProcess::NotRunning) return false;
     server_env_ = std::make_unique<ScopedEnv>("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
     return true;
@@ -73,8 +77,8 @@ bool HeadlessPulse::startRecording() {
                     {QStringLiteral("--device=%1.monitor").arg(QLatin1String(kSink)), QStringLiteral("--raw"),
                      QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
                      QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
-    if (!recorder_.waitForStarted(3000)) return false;
-    return waitFor([&] { return recordedFrames() > 0; }, 5000);
+    if (!recorder_.waitForStarted(kStartMs)) return false;
+    return waitFor([&] { return recordedFrames() > 0; }, kStartMs);
 }
 
 std::size_t HeadlessPulse::recordedFrames() const {

@@ -4,7 +4,8 @@
 # null sink; the command records that sink's monitor. The program's data
 # folder is a fresh temporary one. Servers are stopped by their process ids.
 #   run-headless.sh COMMAND [ARGS...]
-# Exits 77 when no X server can be had; otherwise with the command's status.
+# Exits 77 when no X server can be had (xvfb-run missing, or its server
+# would not start); otherwise with the command's status.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null || { echo "NOTE xvfb-run/Xvfb not installed"; exit 77; }
@@ -38,4 +39,17 @@ export HOME="$work" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 # machine (a parallel test run) does not push a key press into the next tick.
 boost=()
 nice -n -10 true 2>/dev/null && boost=(nice -n -10)
-"${boost[@]}" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$@"
+# xvfb-run runs the command only once its X server is up; the command marks
+# that it started. Two xvfb-run started at once may pick the same display
+# and one server then fails: try again a few times, then give up with 77.
+started="$work/started"
+for attempt in 1 2 3; do
+  "${boost[@]}" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+    bash -c 'touch "$0" && exec "$@"' "$started" "$@"
+  status=$?
+  [ -e "$started" ] && exit $status
+  echo "NOTE the X server did not start (attempt $attempt, xvfb-run exit $status)"
+  sleep 1
+done
+echo "NOTE no X server could be had"
+exit 77

@@ -254,13 +254,34 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         engine.playNote(72, 0);
     }
+    // The first note after the player changes the instrument: the change,
+    // then a tap a quarter of a second later, for instruments whose samples
+    // are not yet loaded each time (the drum kit and three melodic ones in turn).
+    std::vector<double> changeTimes, selectMs;
+    const int changed[] = {16385, 116, 1, 14};
+    for (int i = 0; i < std::max(4, count / 10); ++i) {
+        next += std::chrono::milliseconds(300) + std::chrono::microseconds((i * 7919) % 3000);
+        sleepUntil(next);
+        const auto before = Clock::now();
+        engine.selectInstrument(changed[i % 4]);
+        selectMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        next += std::chrono::milliseconds(250);
+        sleepUntil(next);
+        changeTimes.push_back(seconds(Clock::now()));
+        engine.playNote(76, 110);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        engine.playNote(76, 0);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     rec.stop();
 
-    const std::vector<std::pair<std::string, const std::vector<double>*>> kinds = {{"clicks", &clickTimes},
-                                                                                 {"note-ons", &noteTimes}};
+    const std::vector<std::pair<std::string, const std::vector<double>*>> kinds = {
+        {"clicks", &clickTimes}, {"note-ons", &noteTimes}, {"changed", &changeTimes}};
     if (const char* path = std::getenv("AUDIO_BENCH_DUMP")) dump(rec, path, kinds);
     report(rec, kinds);
+    std::sort(selectMs.begin(), selectMs.end());
+    std::printf("changed: the first note 250 ms after an instrument change; the change itself took median %.2f ms, max %.2f ms\n",
+                selectMs[selectMs.size() / 2], selectMs.back());
     std::printf("period-size %d frames at %d Hz, backend %s\n", config.periodSize, kRate, engine.backend().c_str());
     return 0;
 }

@@ -66,7 +66,8 @@ def main(raw_path, png_path):
     for name, cols in panels:
         labels += ["-annotate", "+%d+14" % (x + 4), name]
         x += len(cols) + 4
-    subprocess.run(["convert", "pgm:-", "-negate", "-scale", "300%x200%", "-fill", "red", "-pointsize", "14"]
+    subprocess.run(["convert", "pgm:-", "-negate", "-scale", "300%x200%", "-fill", "red", "-font", "Liberation-Sans",
+                    "-pointsize", "14"]
                    + [v if not v.startswith("+") else "+%d+14" % (int(v[1:].split("+")[0]) * 3) for v in labels]
                    + ["-gravity", "south", "-background", "white", "-splice", "0x18", "-fill", "black",
                       "-annotate", "+0+2", "each panel: 20 ms before the trigger to 280 ms after; 0 to 8 kHz, upwards",
