@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/Beatlark.h"
+#include "app/QuitSignals.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
 #include "platform/audio/SynthEngine.h"
@@ -40,6 +41,7 @@ int run(int argc, char** argv) {
     res::installFonts();
     App().Event_Open();
     Window1 window;
+    closeOnQuitSignals(window);
     window.show();
     // Paint the window first, then bring up the sound for the whole run
     // (silent, with one line on stderr, when no SoundFont or audio device

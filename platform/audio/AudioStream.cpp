@@ -48,6 +48,7 @@ struct SdlApi {
     decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_SetHintWithPriority) setHint = nullptr;
 
     bool load() {
         wasInit = reinterpret_cast<decltype(wasInit)>(dlsym(RTLD_DEFAULT, "SDL_WasInit"));
@@ -56,7 +57,9 @@ struct SdlApi {
         pauseAudioDevice = reinterpret_cast<decltype(pauseAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_PauseAudioDevice"));
         closeAudioDevice = reinterpret_cast<decltype(closeAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_CloseAudioDevice"));
         quitSubSystem = reinterpret_cast<decltype(quitSubSystem)>(dlsym(RTLD_DEFAULT, "SDL_QuitSubSystem"));
-        return wasInit && initSubSystem && openAudioDevice && pauseAudioDevice && closeAudioDevice && quitSubSystem;
+        setHint = reinterpret_cast<decltype(setHint)>(dlsym(RTLD_DEFAULT, "SDL_SetHintWithPriority"));
+        return wasInit && initSubSystem && openAudioDevice && pauseAudioDevice && closeAudioDevice && quitSubSystem &&
+               setHint;
     }
 };
 
@@ -78,6 +81,10 @@ public:
         static bool startedHere = false;
         if (startedHere && openDevices_ == 0 && sdl_.wasInit(SDL_INIT_AUDIO)) sdl_.quitSubSystem(SDL_INIT_AUDIO);
         if (!sdl_.wasInit(SDL_INIT_AUDIO)) {
+            // SDL would otherwise take SIGINT and SIGTERM for itself and turn
+            // them into events nobody reads, and the program could not be
+            // ended; the program handles them itself.
+            sdl_.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
             if (sdl_.initSubSystem(SDL_INIT_AUDIO) != 0) return false;
             startedHere = true;
         }
