@@ -42,7 +42,7 @@ struct EngineConfig {
     bool offline = false;
     // Backends tried in order until one opens.
     std::vector<std::string> backends{"pulseaudio", "alsa", "sdl2"};
-    int periodSize = 64;  // frames per period
+    int periodSize = 96;  // frames per period
     int periods = 2;
     // The stream closes once nothing has sounded for this long (0: never).
     int idleMillis = 5000;

@@ -70,9 +70,14 @@ std::function<void(Engine&, std::int64_t)> askWhenDue(std::vector<std::int64_t> 
     };
 }
 
+// From two seconds after the stream started (it opens when a test is
+// armed, two seconds before the count-in).
+constexpr std::int64_t kSettled = kStart + 2'000'000;
+constexpr int kSettleBuffers = 1400;
+
 std::vector<std::int64_t> beats(int count, std::int64_t periodMicros) {
     std::vector<std::int64_t> v;
-    for (int i = 0; i < count; ++i) v.push_back(kStart + 50'000 + i * periodMicros);
+    for (int i = 0; i < count; ++i) v.push_back(kSettled + i * periodMicros);
     return v;
 }
 
@@ -82,7 +87,7 @@ TEST(ScheduledSound, ClicksStartTheirDueMomentsApartToTheSample) {
     const auto dues = beats(8, 333'333);
     // Asked anywhere from at once to 10 ms after the beat, rendered up to 3 ms late.
     JitteryStream s(false);
-    const auto out = s.run(2000, askWhenDue(dues, {0, 9700, 4100, 2000, 7300, 500, 10'000, 6000},
+    const auto out = s.run(kSettleBuffers + 2000, askWhenDue(dues, {0, 9700, 4100, 2000, 7300, 500, 10'000, 6000},
                                             [](Engine& e, std::int64_t due) { e.playClipAt(click(), due); }));
     const auto found = audio::onsets(out, 0.1f, 100);
     ASSERT_EQ(found.size(), dues.size());
@@ -135,7 +140,7 @@ protected:
 
 TEST_F(ScheduledNote, NotesStartTheirDueMomentsApartWithinASynthesizerBlock) {
     const auto dues = beats(6, 250'000);
-    const auto out = s->run(1200, askWhenDue(dues, {8000, 0, 3000, 9900, 5000, 1000}, [](Engine& e, std::int64_t due) {
+    const auto out = s->run(kSettleBuffers + 1200, askWhenDue(dues, {8000, 0, 3000, 9900, 5000, 1000}, [](Engine& e, std::int64_t due) {
                                 e.playNoteAt(76, 0, due);
                                 e.playNoteAt(76, 120, due);
                             }));
