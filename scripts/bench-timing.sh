@@ -10,12 +10,13 @@
 #
 #   scripts/bench-timing.sh [build-dir]
 #
-# Needs xvfb-run, pulseaudio, gtick and stress-ng (apt-get install gtick
-# stress-ng); prints "== what" headers and the harness's FIGURE lines.
+# Installs what it needs (scripts/install-deps.sh --bench: Xvfb, PulseAudio,
+# gtick, stress-ng); prints "== what" headers and the harness's FIGURE lines.
 set -u
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 if [ "${BENCH_TIMING_INSIDE:-}" != 1 ]; then
+  scripts/install-deps.sh --bench || exit 1
   for tool in gtick stress-ng; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (apt-get install $tool)"; exit 1; }
   done
