@@ -1,4 +1,5 @@
 #include "app/Module1.h"
+#include "engine/TestSignals.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
 #include "platform/Scheduler.h"
@@ -36,8 +37,11 @@ void Window1::replaytimer_Action() {
     // next runs.
     const Integer due = replayts(platform::truncToInt(platform::Val(key.Cell(row, 1))));
     if (platform::TickCount() - continuoustime >= due) {
-        NotePlayer1.allNotesOff();
-        if (auto note = scoring::rowNote(key, row)) NotePlayer1.PlayNote(*note, 120);
+        // Sounds as of the tick at which it was due (the first run for a
+        // tap before the replay's start).
+        const std::int64_t at = engine::noteDue(*this, std::max(continuoustime + due, continuoustime));
+        NotePlayer1.allNotesOffAt(at);
+        if (auto note = scoring::rowNote(key, row)) NotePlayer1.PlayNoteAt(*note, 120, at);
         lastnotesounded += 1;
     }
 
@@ -47,12 +51,12 @@ void Window1::replaytimer_Action() {
     if (beat * beatsinbar - 1 < inBar) Module1::countin = false;
     if (newtick >= beat) {
         lastticktime = inBar;
-        if (Module1::metcount != beatsinbar - 1) scoring::playIfLoaded(res::low());
+        if (Module1::metcount != beatsinbar - 1) engine::playClick(res::low(), Module1::startruntime + lastticktime);
         Module1::metcount += 1;
         if (Module1::metcount == beatsinbar) {
             Module1::startruntime = platform::TickCount();
             lastticktime = platform::TickCount() - Module1::startruntime;
-            scoring::playIfLoaded(res::hi());
+            engine::playClick(res::hi(), Module1::startruntime);
             Module1::metcount = 0;
         }
     }

@@ -4,6 +4,7 @@
 #include "options/OptionWindow.h"
 #include "platform/Failure.h"
 #include "platform/Scheduler.h"
+#include "platform/audio/AudioOutput.h"
 #include "resources/Resources.h"
 #include "scoring/ResultsWindow.h"
 
@@ -24,6 +25,7 @@ void stopReplay(Window1& w) {
 
 void arm(Window1& w) {
     stopReplay(w);
+    audio::output().wake();  // the count-in starts after the pause before a test
     deref(w.BevelButton1, "start button").setIcon(res::stop());
     w.prestarttimer.setEnabled(true);
     engine::setResultsAndOptionsUsable(w, false);
@@ -92,7 +94,7 @@ void Window1::starttest() {
     Timer1.setPeriod(10);
     Timer1.setEnabled(true);
     Module1::metcount = 0;
-    engine::playClick(res::hi());
+    engine::playClick(res::hi(), platform::TickCount());
     Module1::startruntime = platform::TickCount();
     continuoustime = platform::TickCount();
     lastticktime = 0;

@@ -1,15 +1,24 @@
 #include "engine/TestSignals.h"
 
+#include <algorithm>
+
 #include "engine/Window1.h"
 #include "platform/Failure.h"
+#include "platform/Scheduler.h"
 #include "platform/audio/Sound.h"
 #include "resources/Resources.h"
 #include "platform/ui/Controls.h"
 
 namespace engine {
 
-void playClick(const Sound* sound) {
-    if (sound) sound->Play();
+void playClick(const Sound* sound, std::int64_t tick) {
+    if (sound) sound->PlayAt(platform::microsOfTick(tick));
+}
+
+std::int64_t noteDue(Window1& w, std::int64_t tick) {
+    constexpr std::int64_t kRunMicros = 10'000;
+    w.lastnotedue = std::max(platform::microsOfTick(tick), w.lastnotedue + kRunMicros);
+    return w.lastnotedue;
 }
 
 void showModeLabel(ui::Label& label, QRgb color, const QString& text) {

@@ -1,6 +1,8 @@
 // The test tick: every 10 ms while a test runs it reads MIDI taps, sounds a
 // listening bar, turns the page, clears the tap strip, ends the count-in and
 // counts the beats.
+#include <cmath>
+
 #include "app/Module1.h"
 #include "engine/Taps.h"
 #include "engine/TestSignals.h"
@@ -26,12 +28,15 @@ void soundListeningBar(Window1& w) {
     const auto& key = deref(w.notelist, "answer key").table();
     if (w.lastnotesounded > key.RowCount() - 1) return;
     const int row = int(w.lastnotesounded);
-    if (double(TickCount() - w.continuoustime) < platform::Val(key.Cell(row, 0))) return;
-    w.NotePlayer1.allNotesOff();
+    const double onset = platform::Val(key.Cell(row, 0));
+    if (double(TickCount() - w.continuoustime) < onset) return;
+    // The note sounds as of the first tick at which it was due.
+    const std::int64_t due = engine::noteDue(w, w.continuoustime + Integer(std::ceil(onset)));
+    w.NotePlayer1.allNotesOffAt(due);
     const Integer pitch = platform::truncToInt(platform::Val(key.Cell(row, 3)));
     if (pitch < 0 || pitch >= Integer(Module1::midinote.size()))
         throw platform::OutOfBoundsException("pitch index out of range");
-    w.NotePlayer1.PlayNote(int(Module1::midinote[std::size_t(pitch)]), 120);
+    w.NotePlayer1.PlayNoteAt(int(Module1::midinote[std::size_t(pitch)]), 120, due);
     w.lastnotesounded += 1;
 }
 
@@ -89,7 +94,7 @@ void clearTapStripNearBarEnd(Window1& w, Integer barlen) {
 void endBar(Window1& w) {
     Module1::startruntime = TickCount();
     w.lastticktime = TickCount() - Module1::startruntime;
-    engine::playClick(res::hi());
+    engine::playClick(res::hi(), Module1::startruntime);
     if (!w.listening && w.listenplay && !Module1::countin && w.pagenumber == 0)
         engine::showModeLabel(deref(w.lisplaylabel, "mode label"), engine::kRed, QStringLiteral("LISTEN"));
     w.notecount = 0;
@@ -110,7 +115,8 @@ void endBar(Window1& w) {
 void countBeat(Window1& w) {
     if (w.newtick < w.ts(60)) return;
     w.lastticktime = inBarTime();
-    if (Module1::metcount != w.beatsinbar - 1) engine::playClick(res::low());
+    if (Module1::metcount != w.beatsinbar - 1)
+        engine::playClick(res::low(), Module1::startruntime + w.lastticktime);
     Module1::metcount += 1;
     if (Module1::metcount == w.beatsinbar - 1) {
         auto& label = deref(w.lisplaylabel, "mode label");

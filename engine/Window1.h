@@ -53,6 +53,9 @@ public:
     Integer lastnotesounded = 0;
     bool refreshcanvas2 = false;
     Integer refreshrow = 0;
+    // The moment (microseconds) the note that the test tick or the replay
+    // sounded last was due at (engine/TestSignals.cpp).
+    std::int64_t lastnotedue = 0;
 
     // ---- controls, in creation order --------------------------------------
     platform::Timer Timer1{platform::Timer::Mode::Multiple, 10};

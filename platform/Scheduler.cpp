@@ -25,6 +25,11 @@ std::int64_t ticksFromMicros(std::int64_t us) {
     return n >= 0 ? n / 1'000'000 : -((-n + 999'999) / 1'000'000);
 }
 
+std::int64_t microsOfTick(std::int64_t tick) {
+    const std::int64_t n = tick * 1'000'000;
+    return n >= 0 ? (n + 59) / 60 : -(-n / 60);
+}
+
 std::int64_t TickCount() { return ticksFromMicros(scheduler().nowMicros()); }
 
 // ---- real clock -----------------------------------------------------------
@@ -154,8 +159,7 @@ void TestScheduler::advanceTo(std::int64_t target) {
 void TestScheduler::advanceMs(double ms) { advanceTo(now_ + std::int64_t(ms * 1000.0)); }
 
 void TestScheduler::advanceToTick(std::int64_t tick) {
-    // First microsecond whose tick count is `tick`.
-    const std::int64_t us = (tick * 1'000'000 + 59) / 60;
+    const std::int64_t us = microsOfTick(tick);
     if (us > now_) advanceTo(us);
 }
 

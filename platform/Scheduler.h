@@ -37,6 +37,8 @@ void setScheduler(Scheduler* s);
 // The tick counter: whole 1/60 s since the clock's origin.
 std::int64_t TickCount();
 std::int64_t ticksFromMicros(std::int64_t us);
+// The first microsecond of a tick: the moment the tick counter reaches it.
+std::int64_t microsOfTick(std::int64_t tick);
 
 // The real clock (std::chrono::steady_clock, the system's monotonic clock,
 // so another process can tell the same tick) on Qt's event loop.

@@ -1,6 +1,7 @@
 #include "scoring/ReplayControl.h"
 
 #include "app/Module1.h"
+#include "engine/TestSignals.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
 #include "platform/Scheduler.h"
@@ -17,10 +18,6 @@ std::optional<int> rowNote(const platform::TextTable& key, int row) {
     return int(Module1::midinote[std::size_t(p)]);
 }
 
-void playIfLoaded(const Sound* sound) {
-    if (sound) sound->Play();
-}
-
 void startReplay(Window1& main) {
     platform::deref(main.Slider1, "tempo slider").setEnabled(false);
     Module1::countin = true;
@@ -35,7 +32,7 @@ void startReplay(Window1& main) {
     main.notessofar = 0;
     main.notesplayedsofar = 0;
     main.lastnotesounded = 0;
-    playIfLoaded(res::hi());  // the replay's first downbeat; it has no count-in
+    engine::playClick(res::hi(), platform::TickCount());  // the replay's first downbeat; it has no count-in
     Module1::startruntime = platform::TickCount();
     main.continuoustime = platform::TickCount();
     main.lastticktime = 0;

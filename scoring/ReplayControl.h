@@ -7,7 +7,6 @@
 #include "platform/TextTable.h"
 
 class Window1;
-class Sound;
 
 namespace scoring {
 
@@ -24,8 +23,5 @@ void stopReplay(Window1& main);
 // nullopt when the row does not exist or its pitch index is outside the
 // pitch table.
 std::optional<int> rowNote(const platform::TextTable& key, int row);
-
-// Plays a sound unless it could not be loaded.
-void playIfLoaded(const Sound* sound);
 
 }  // namespace scoring

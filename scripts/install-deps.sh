@@ -7,9 +7,12 @@ BUILD_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev
             fluid-soundfont-gm libportmidi-dev libsndfile1-dev libgtest-dev
             fonts-liberation libxtst-dev libpulse-dev libxcb1-dev)
 TEST_PKGS=(xvfb xauth pulseaudio pulseaudio-utils imagemagick)
+# scripts/bench-timing.sh: the desktop metronome it compares with, and a load.
+BENCH_PKGS=(gtick stress-ng)
 
 want=("${BUILD_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${TEST_PKGS[@]}"); fi
+if [ "${1:-}" = "--bench" ]; then want+=("${TEST_PKGS[@]}" "${BENCH_PKGS[@]}"); fi
 
 missing=()
 for p in "${want[@]}"; do

@@ -7,6 +7,8 @@ public:
     void selectInstrument(int) override {}
     void playNote(int, int) override {}
     void playClip(const std::shared_ptr<const Clip>&) override {}
+    void playNoteAt(int, int, std::int64_t) override {}
+    void playClipAt(const std::shared_ptr<const Clip>&, std::int64_t) override {}
 };
 SilentOutput silent;
 Output* current = &silent;

@@ -2,6 +2,7 @@
 // The one place every note and click of the program goes through.
 // The real program installs the FluidSynth-backed engine; tests install a
 // recording fake. With nothing installed the output is silent.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,12 @@ namespace audio {
 
 // The rate of the one output stream; sounds are converted to it when loaded.
 inline constexpr int kEngineRate = 44100;
+
+// Sounds due at a known moment start this long after it, placed to the
+// sample in the output stream: long enough to cover the test tick's period
+// (a beat is seen up to 10 ms after its tick began) and its lateness, plus
+// one buffer of the stream.
+inline constexpr std::int64_t kScheduleDelayMicros = 15'000;
 
 // A decoded sound, interleaved stereo float samples at the engine's rate.
 struct Clip {
@@ -26,6 +33,16 @@ public:
     virtual void playNote(int note, int velocity) = 0;
     // Starts one more copy of the clip; several may sound at once.
     virtual void playClip(const std::shared_ptr<const Clip>& clip) = 0;
+
+    // The same, due at a moment of the monotonic clock (microseconds, as
+    // platform::scheduler() counts them): the sound starts
+    // kScheduleDelayMicros after it, or at once when that has passed.
+    virtual void playNoteAt(int note, int velocity, std::int64_t dueMicros) = 0;
+    virtual void playClipAt(const std::shared_ptr<const Clip>& clip, std::int64_t dueMicros) = 0;
+
+    // Sound will be wanted shortly (a test is armed): an output that lets
+    // its stream rest while nothing sounds gets it going now.
+    virtual void wake() {}
 };
 
 // The current output (never null: a silent one when none was installed).

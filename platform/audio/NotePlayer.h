@@ -1,5 +1,6 @@
 #pragma once
 // The MIDI note player of the main window: one instrument, notes by number.
+#include <cstdint>
 
 class NotePlayer {
 public:
@@ -10,6 +11,10 @@ public:
     void PlayNote(int note, int velocity);
     // Velocity 0 to every note number 0..127, in ascending order.
     void allNotesOff();
+    // The same, due at a moment of the monotonic clock (microseconds): for
+    // the notes that sound at known ticks.
+    void PlayNoteAt(int note, int velocity, std::int64_t dueMicros);
+    void allNotesOffAt(std::int64_t dueMicros);
 private:
     int instrument_ = 1;
 };

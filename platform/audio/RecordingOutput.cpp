@@ -24,6 +24,7 @@ bool isClip(const Event& e) { return e.kind == Kind::Clip; }
 bool isInstrument(const Event& e) { return e.kind == Kind::Instrument; }
 int valueOf(const Event& e) { return e.value; }
 std::int64_t timeOf(const Event& e) { return e.time; }
+std::optional<std::int64_t> dueOf(const Event& e) { return e.due; }
 
 }  // namespace
 
@@ -44,11 +45,25 @@ void RecordingOutput::playClip(const std::shared_ptr<const audio::Clip>& clip) {
     events_.push_back(stamped({Kind::Clip, 0, 0, clip}));
 }
 
+void RecordingOutput::playNoteAt(int note, int velocity, std::int64_t dueMicros) {
+    Event e = stamped({Kind::Note, note, velocity, nullptr});
+    e.due = dueMicros;
+    events_.push_back(e);
+}
+
+void RecordingOutput::playClipAt(const std::shared_ptr<const audio::Clip>& clip, std::int64_t dueMicros) {
+    Event e = stamped({Kind::Clip, 0, 0, clip});
+    e.due = dueMicros;
+    events_.push_back(e);
+}
+
 std::vector<int> RecordingOutput::notesOn() const { return pick(events_, isNoteOn, valueOf); }
 std::vector<int> RecordingOutput::notesOff() const { return pick(events_, isNoteOff, valueOf); }
 std::vector<int> RecordingOutput::instruments() const { return pick(events_, isInstrument, valueOf); }
 std::vector<std::int64_t> RecordingOutput::clipTimes() const { return pick(events_, isClip, timeOf); }
 std::vector<std::int64_t> RecordingOutput::noteOnTimes() const { return pick(events_, isNoteOn, timeOf); }
+std::vector<std::optional<std::int64_t>> RecordingOutput::clipDues() const { return pick(events_, isClip, dueOf); }
+std::vector<std::optional<std::int64_t>> RecordingOutput::noteOnDues() const { return pick(events_, isNoteOn, dueOf); }
 
 std::vector<std::pair<int, int>> RecordingOutput::notes() const {
     return pick(events_, isNote, [](const Event& e) { return std::make_pair(e.value, e.velocity); });

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "platform/audio/AudioOutput.h"
 
@@ -23,11 +24,17 @@ public:
         int velocity = 0;  // notes only
         std::shared_ptr<const audio::Clip> clip;  // clips only
         std::int64_t time = 0;
+        // Scheduled sounds: the moment they are due at; empty for the
+        // sounds that start at once.
+        std::optional<std::int64_t> due;
     };
 
     void selectInstrument(int instrument) override;
     void playNote(int note, int velocity) override;
     void playClip(const std::shared_ptr<const audio::Clip>& clip) override;
+    void playNoteAt(int note, int velocity, std::int64_t dueMicros) override;
+    void playClipAt(const std::shared_ptr<const audio::Clip>& clip, std::int64_t dueMicros) override;
+    void wake() override { ++wakes_; }
 
     void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
     void clear() { events_.clear(); }
@@ -43,11 +50,16 @@ public:
     std::vector<const audio::Clip*> clips() const;
     std::vector<std::int64_t> clipTimes() const;
     std::vector<std::int64_t> noteOnTimes() const;
+    // The due moments of clips and note-ons, in order (empty: at once).
+    std::vector<std::optional<std::int64_t>> clipDues() const;
+    std::vector<std::optional<std::int64_t>> noteOnDues() const;
+    int wakes() const { return wakes_; }
 
 private:
     Event stamped(Event e) const;
     std::function<std::int64_t()> clock_;
     std::vector<Event> events_;
+    int wakes_ = 0;
 };
 
 // Installs an output for the lifetime of the object, then puts back the

@@ -49,3 +49,4 @@ Sound::Sound(std::shared_ptr<const audio::Clip> clip, QString name)
     : clip_(std::move(clip)), name_(std::move(name)) {}
 
 void Sound::Play() const { audio::output().playClip(clip_); }
+void Sound::PlayAt(std::int64_t dueMicros) const { audio::output().playClipAt(clip_, dueMicros); }

@@ -1,6 +1,7 @@
 #pragma once
 // A sound file decoded once and played through audio::output().
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include "platform/audio/AudioOutput.h"
 
@@ -10,6 +11,8 @@ public:
     static std::unique_ptr<Sound> open(const QString& path);
     explicit Sound(std::shared_ptr<const audio::Clip> clip, QString name = {});
     void Play() const;
+    // Plays the clip due at a moment of the monotonic clock (microseconds).
+    void PlayAt(std::int64_t dueMicros) const;
     const QString& name() const { return name_; }
     const audio::Clip& clip() const { return *clip_; }
 private:

@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "engine/TimeConversions.h"
 #include "notation/RhythmGroups.h"
+#include "platform/Scheduler.h"
 #include "platform/TextNumbers.h"
 #include "platform/midi/PortMidiKit.h"
 #include "resources/Resources.h"
@@ -76,6 +77,12 @@ TEST_P(WholeTest, RunsItsBarsOnTheBeat) {
         EXPECT_EQ(got[i].name, expected[i].name) << "click " << i;
         EXPECT_EQ(got[i].tick, expected[i].tick) << "click " << i;
     }
+    // Each click is due at the moment its beat's tick began, wherever in
+    // that tick the run that counted the beat came.
+    const auto clickDues = audioLog.clipDues();
+    ASSERT_EQ(clickDues.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(clickDues[i], platform::microsOfTick(expected[i].tick)) << "click " << i;
 
     // Pages: the first at the start, then one per played bar near its end.
     std::vector<Integer> pages = {O};
@@ -129,13 +136,17 @@ TEST_P(WholeTest, RunsItsBarsOnTheBeat) {
             if (n.second > 0) on.push_back(n);
         EXPECT_EQ(on, wantNotes);
         const auto times = audioLog.noteOnTimes();
+        const auto dues = audioLog.noteOnDues();
         ASSERT_EQ(times.size(), std::size_t(key.RowCount()));
+        ASSERT_EQ(dues.size(), std::size_t(key.RowCount()));
         for (int r = 0; r < key.RowCount(); ++r) {
             const Integer onset = platform::truncToInt(platform::Val(key.Cell(r, 0)));
             const Integer bar = onset / L;
             const Integer due = O + (2 * bar + 1) * L + (onset - bar * L);
             EXPECT_GE(times[std::size_t(r)], due) << "row " << r;
             EXPECT_LE(times[std::size_t(r)], due + 1) << "row " << r;
+            // It sounds as of its written tick, however late the run.
+            EXPECT_EQ(dues[std::size_t(r)], platform::microsOfTick(due)) << "row " << r;
         }
     } else {
         EXPECT_TRUE(audioLog.notesOn().empty());

@@ -1,6 +1,7 @@
 // The replay on the test clock: the button's toggle, the taps sounded at the
 // current tempo, the metronome, and the ways a replay ends.
 #include "ResultsFixture.h"
+#include "platform/Scheduler.h"
 #include "platform/audio/Sound.h"
 
 namespace {
@@ -67,6 +68,10 @@ TEST_F(ReplayTest, TapsSoundAtTheirTimesRetimedToTheCurrentTempo) {
     clock.advanceMs(1000);
     EXPECT_EQ(audioLog.notesOn(), (std::vector<int>{62, 64, 72}));
     EXPECT_EQ(noteOnTimesAfter(start), (std::vector<std::int64_t>{0, 30, 45}));
+    // Each sounds as of the tick it was due at, whatever the run's phase.
+    std::vector<std::optional<std::int64_t>> due;
+    for (std::int64_t t : {0, 30, 45}) due.push_back(platform::microsOfTick(start + t));
+    EXPECT_EQ(audioLog.noteOnDues(), due);
     // Every row sounds after all notes were switched off, at velocity 120.
     const auto notes = audioLog.notes();
     ASSERT_GE(notes.size(), 129u);
@@ -82,6 +87,11 @@ TEST_F(ReplayTest, RowsDueTogetherSoundOnConsecutiveRuns) {
     const auto times = audioLog.noteOnTimes();
     ASSERT_EQ(times.size(), 2u);
     EXPECT_EQ(times[1] - times[0], 10'000);
+    // and sound 10 ms apart, the first as of its tick.
+    const auto dues = audioLog.noteOnDues();
+    ASSERT_EQ(dues.size(), 2u);
+    EXPECT_EQ(dues[0], platform::microsOfTick(w().continuoustime + 60));
+    EXPECT_EQ(*dues[1] - *dues[0], 10'000);
     EXPECT_EQ(audioLog.notesOn(), (std::vector<int>{60, 67}));
 }
 
@@ -135,6 +145,10 @@ TEST_F(ReplayTest, MetronomeClicksTheBarsAtTheCurrentTempo) {
     EXPECT_FALSE(Module1::countin);
     for (std::int64_t t : audioLog.clipTimes()) clickTicks.push_back(t - start);
     EXPECT_EQ(clickTicks, (std::vector<std::int64_t>{0, 30, 60, 90, 120, 150, 180}));
+    // Every click is due at the moment its beat's tick began.
+    std::vector<std::optional<std::int64_t>> due;
+    for (std::int64_t t : clickTicks) due.push_back(platform::microsOfTick(start + t));
+    EXPECT_EQ(audioLog.clipDues(), due);
 }
 
 TEST_F(ReplayTest, CountInLastsTheFirstBar) {

@@ -17,7 +17,7 @@ namespace acceptance {
 class MonitorRecorder {
 public:
     static constexpr int kRate = 44100;
-    static constexpr int kFragmentFrames = 64;
+    static constexpr int kFragmentFrames = 256;
 
     MonitorRecorder() = default;
     ~MonitorRecorder();

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include "engine/Window1.h"
 #include "platform/TextFiles.h"
 #include "platform/TextNumbers.h"
+#include "platform/audio/SignalMeasure.h"
+#include "platform/audio/SynthEngine.h"
 #include "resources/Resources.h"
 #include "options/OptionWindow.h"
 #include "scoring/ResultsWindow.h"
@@ -331,6 +336,58 @@ void dumpRecording(Context& c, const QString& name, const std::vector<std::int64
     }
 }
 
+// Click-to-click intervals of onsets (CLOCK_MONOTONIC microseconds), in ms;
+// a click not found (NaN) gives no interval on either side.
+struct Intervals {
+    Summary summary;
+    double largestDeviation = 0;  // from the nominal beat
+};
+Intervals intervals(const std::vector<double>& onsetMicros, double beatMs) {
+    std::vector<double> v;
+    Intervals out;
+    for (std::size_t i = 1; i < onsetMicros.size(); ++i) {
+        if (std::isnan(onsetMicros[i]) || std::isnan(onsetMicros[i - 1])) continue;
+        v.push_back((onsetMicros[i] - onsetMicros[i - 1]) / 1000.0);
+        out.largestDeviation = std::max(out.largestDeviation, std::fabs(v.back() - beatMs));
+    }
+    out.summary = summarize(v);
+    return out;
+}
+
+// CPU time (user + system) of this process and of the sound server
+// (BEATLARK_PULSE_PID) or another process, over the meter's life.
+class CpuMeter {
+public:
+    explicit CpuMeter(qint64 pid = 0) : pid_(pid), server_(qEnvironmentVariableIntValue("BEATLARK_PULSE_PID")) {
+        start_ = monoMicros();
+        self_ = seconds(pid_);
+        serverStart_ = seconds(server_);
+    }
+    void report(Checks& checks, const QString& name) const {
+        const double wall = double(monoMicros() - start_) / 1e6;
+        checks.figure(name + (pid_ ? QStringLiteral(".cpu_program") : QStringLiteral(".cpu_this_process")),
+                      100 * (seconds(pid_) - self_) / wall, QStringLiteral("%"));
+        if (server_ > 0)
+            checks.figure(name + QStringLiteral(".cpu_sound_server"), 100 * (seconds(server_) - serverStart_) / wall,
+                          QStringLiteral("%"));
+    }
+
+private:
+    // utime + stime of /proc/<pid>/stat (0: this process).
+    static double seconds(qint64 pid) {
+        QFile f(pid > 0 ? QStringLiteral("/proc/%1/stat").arg(pid) : QStringLiteral("/proc/self/stat"));
+        if (pid < 0 || !f.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray s = f.readAll();
+        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) return 0;
+        return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    qint64 pid_;
+    qint64 server_;
+    std::int64_t start_ = 0;
+    double self_ = 0, serverStart_ = 0;
+};
+
 // Dropouts in the recording from the given moment on.
 std::size_t dropoutsSince(Context& c, const FrameClock& clock, std::int64_t micros) {
     const double from = std::max(0.0, clock.frameAt(double(micros)));
@@ -358,20 +415,22 @@ void runMetronomeBenchmark(Context& c) {
         return;
     }
     Settings s;
-    s.tickspeed = 20;
+    s.tickspeed = intArg(c.args, QStringLiteral("tempo"), 20);
     s.bars = intArg(c.args, QStringLiteral("bars"), 16);
     apply(c, s);
     Session::pause(1500);  // the stream settles
     TapPlan none;
     none.tap = false;
-    TestRun run = c.session.playTest(none, 60'000);
+    const CpuMeter cpu;
+    TestRun run = c.session.playTest(none, 120'000);
     const std::int64_t endMicros = monoMicros();
+    cpu.report(c.checks, QStringLiteral("metronome"));
     Session::pause(300);  // the last click reaches the recording
     const FrameClock clock = c.recorder->clock();
     // The first click sounds when the test starts, at whatever moment inside
     // its tick the pause ended; the metronome times every later click from
     // the tick counter, and those are what the figures measure.
-    std::vector<double> lateness;
+    std::vector<double> lateness, onsets;
     int missing = 0;
     const double first = onsetAfter(*c.recorder, clock, double(run.countInMicros), 3, 60, 4.0f, 0.01f);
     c.checks.figure(QStringLiteral("metronome.first_click_after_its_tick_began"), (first - double(run.countInMicros)) / 1000,
@@ -383,8 +442,8 @@ void runMetronomeBenchmark(Context& c) {
         const double due = double(tickStartMicros(tick));
         if (due > double(endMicros) - 50'000) break;
         const double onset = onsetAfter(*c.recorder, clock, due, 3, 60, 4.0f, 0.01f);
-        if (std::isnan(onset)) ++missing;
-        else lateness.push_back((onset - due) / 1000.0);
+        if (std::isnan(onset)) ++missing, onsets.push_back(onset);
+        else lateness.push_back((onset - due) / 1000.0), onsets.push_back(onset);
         while (nextRun < run.beatRuns.size() && run.beatRuns[nextRun].second < tick) ++nextRun;
         if (nextRun < run.beatRuns.size() && run.beatRuns[nextRun].second == tick) {
             const double ranAt = double(run.beatRuns[nextRun].first);
@@ -411,12 +470,78 @@ void runMetronomeBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("metronome.lateness_min"), l.min, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.lateness_max"), l.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.drift_per_bar"), l.slopePerItem * 4, QStringLiteral("ms"));
-    c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(dropoutsSince(c, clock, run.countInMicros)));
+    const std::size_t drops = dropoutsSince(c, clock, run.countInMicros);
+    c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(drops));
     c.checks.figure(QStringLiteral("recorder.sink_rate"), 1e6 / clock.microsPerFrame, QStringLiteral("Hz"));
     c.checks.figure(QStringLiteral("recorder.fit_residual_max"), clock.largestResidualMicros / 1000, QStringLiteral("ms"));
+    if (auto* engine = dynamic_cast<audio::SynthEngine*>(&audio::output()))
+        c.checks.figure(QStringLiteral("metronome.clicks_started_late"), double(engine->lateStarts()));
+    // From click to click: every interval against the beat's nominal length.
+    const double beatMs = double(run.beatTicks) * 1000.0 / 60.0;
+    const Intervals iv = intervals(onsets, beatMs);
+    c.checks.figure(QStringLiteral("metronome.beat"), beatMs, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.interval_stddev"), iv.summary.stddev, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("metronome.interval_largest_deviation"), iv.largestDeviation, QStringLiteral("ms"));
     c.checks.check(QStringLiteral("metronome.target"),
-                   l.count > 0 && missing == 0 && l.stddev <= 3.5 && l.max <= 12 && std::fabs(l.slopePerItem * 4) < 0.5,
-                   QStringLiteral("spread %1 ms, largest %2 ms, %3 not found").arg(l.stddev).arg(l.max).arg(missing));
+                   l.count > 0 && missing == 0 && iv.summary.stddev <= 0.1 && iv.largestDeviation <= 0.5 &&
+                       l.stddev <= 0.1 && std::fabs(l.slopePerItem * 4) < 0.1,
+                   QStringLiteral("interval sd %1 ms, largest deviation %2 ms, lateness %3 ms (sd %4), %5 not found")
+                       .arg(iv.summary.stddev).arg(iv.largestDeviation).arg(l.mean).arg(l.stddev).arg(missing));
+}
+
+void runGtickBenchmark(Context& c) {
+    if (!c.recorder) {
+        c.checks.note(QStringLiteral("gtick benchmark needs the recorder; skipped"));
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("gtick")).isEmpty()) {
+        c.checks.note(QStringLiteral("gtick is not installed (apt-get install gtick); skipped"));
+        return;
+    }
+    const int bpm = intArg(c.args, QStringLiteral("bpm"), 180);
+    const int seconds = intArg(c.args, QStringLiteral("seconds"), 20);
+    // Its settings file: the speed, PulseAudio, every beat the same click.
+    QTemporaryDir home;
+    QFile rc(home.filePath(QStringLiteral(".gtickrc")));
+    if (!rc.open(QIODevice::WriteOnly)) return;
+    rc.write(QStringLiteral("SampleFilename = <default>\nSoundDevice = <pulseaudio>\nSpeed = %1\nVolume = 100\n"
+                            "Meter = 1\nAccents = 1\nVisualTick = 0\nMinBPM = 30\nMaxBPM = 250\n")
+                 .arg(bpm).toUtf8());
+    rc.close();
+    c.session.window().hide();  // gtick's window opens where ours was
+    QProcess gtick;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    gtick.setProcessEnvironment(env);
+    gtick.start(QStringLiteral("gtick"), {});
+    Session::pause(2000);
+    c.session.keys()->click(212, 253);  // its start button, the window being at the screen's corner
+    Session::pause(1000);               // its stream settles
+    const std::int64_t from = monoMicros();
+    const CpuMeter cpu(gtick.processId());
+    Session::pause(seconds * 1000);
+    cpu.report(c.checks, QStringLiteral("gtick"));
+    const std::int64_t to = monoMicros();
+    gtick.terminate();
+    gtick.waitForFinished(3000);
+    c.session.window().show();
+    const FrameClock clock = c.recorder->clock();
+    const std::size_t a = std::size_t(std::max(0.0, clock.frameAt(double(from))));
+    const std::size_t b = std::size_t(std::max(0.0, clock.frameAt(double(to))));
+    const auto samples = c.recorder->frames(a, b);
+    const double beatMs = 60'000.0 / bpm;
+    std::vector<double> onsets;
+    for (std::size_t f : audio::onsets(samples, 0.01f, std::size_t(beatMs * MonitorRecorder::kRate / 2000)))
+        onsets.push_back(clock.at(double(a + f)));
+    const Intervals iv = intervals(onsets, beatMs);
+    c.checks.figure(QStringLiteral("gtick.clicks"), double(onsets.size()));
+    c.checks.figure(QStringLiteral("gtick.beat"), beatMs, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("gtick.interval_stddev"), iv.summary.stddev, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("gtick.interval_largest_deviation"), iv.largestDeviation, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("gtick.dropouts_inside_clicks"),
+                    double(dropouts(samples, 10, 0.02f, 200).size()));
+    c.checks.check(QStringLiteral("gtick.clicks_found"), onsets.size() > 2,
+                   QStringLiteral("%1 clicks in %2 s").arg(onsets.size()).arg(seconds));
 }
 
 void runTapToSoundBenchmark(Context& c) {
@@ -469,8 +594,8 @@ void runTapToSoundBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("sound.press_to_sound_min"), t.min, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("sound.press_to_sound_max"), t.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("sound.handler_to_sound_median"), h.median, QStringLiteral("ms"));
-    c.checks.check(QStringLiteral("sound.target"), t.count > 0 && t.median <= 6,
-                   QStringLiteral("median %1 ms").arg(t.median));
+    c.checks.check(QStringLiteral("sound.target"), t.count > 0 && t.median <= 5 && t.max <= 10,
+                   QStringLiteral("median %1 ms, largest %2 ms").arg(t.median).arg(t.max));
     w.NotePlayer1.setInstrument(1);
 }
 

@@ -23,6 +23,9 @@ void runRestartCheck(Context& c);
 void runTapBenchmark(Context& c);
 void runMetronomeBenchmark(Context& c);
 void runTapToSoundBenchmark(Context& c);
+// gtick, Debian's desktop metronome, on the same null sink: its click
+// intervals, dropouts and CPU, measured as the metronome benchmark measures ours.
+void runGtickBenchmark(Context& c);
 
 // The value after `--name` in args, or the fallback.
 int intArg(const QStringList& args, const QString& name, int fallback);

@@ -80,6 +80,7 @@ public:
     // the keyboard focus.
     bool open();
     Window1& window();
+    KeySender* keys() { return keys_; }
 
     // Clicks a control through the X server, as the player's mouse does.
     void click(QWidget* w);

@@ -2,7 +2,7 @@
 // clock, under an X server, with XTest key presses and (when a PulseAudio
 // server is reachable) its sound recorded from the null sink's monitor.
 //
-//   beatlark-acceptance scenario | restart | bench-taps | bench-metronome | bench-sound | bench
+//   beatlark-acceptance scenario | restart | bench-taps | bench-metronome | bench-sound | bench-gtick | bench
 //
 // Prints CHECK, FIGURE and NOTE lines; exits 1 when a check failed, 77 when
 // there is no X display to run on. Run it through run-headless.sh, which
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     else if (mode == QLatin1String("bench-taps")) runTapBenchmark(c);
     else if (mode == QLatin1String("bench-metronome")) runMetronomeBenchmark(c);
     else if (mode == QLatin1String("bench-sound")) runTapToSoundBenchmark(c);
+    else if (mode == QLatin1String("bench-gtick")) runGtickBenchmark(c);
     else if (mode == QLatin1String("bench")) {
         runMetronomeBenchmark(c);
         runTapToSoundBenchmark(c);

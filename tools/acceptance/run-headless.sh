@@ -23,7 +23,7 @@ if command -v pulseaudio >/dev/null; then
   . "$here/../../scripts/headless-pulse.sh"
   if start_headless_pulse; then
     pulse_started=1
-    export BEATLARK_MONITOR="$PULSE_SINK.monitor"
+    export BEATLARK_MONITOR="$PULSE_SINK.monitor" BEATLARK_PULSE_PID="$PULSE_PID"
   else
     echo "NOTE PulseAudio did not start; running without sound"
   fi

@@ -2,7 +2,8 @@
 // taps one key again and again into the window that has the focus, or
 // clicks the left mouse button at a point of the screen.
 //
-//   xtap keys <start delay ms> <interval ms> <count> [key name, default "space"]
+//   xtap keys <start delay ms> <interval ms> <count> [key name, default "space";
+//             "ctrl+s" holds Control with it]
 //   xtap click <x> <y>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -22,13 +23,18 @@ int usage() {
 }
 
 void tapKeys(Display* display, long delay, long interval, long count, const char* keyName) {
+    const bool control = std::strncmp(keyName, "ctrl+", 5) == 0;
+    if (control) keyName += 5;
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName));
+    const KeyCode ctrl = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
     using clock = std::chrono::steady_clock;
     const auto start = clock::now() + std::chrono::milliseconds(delay);
     for (long i = 0; i < count; ++i) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(interval * i));
+        if (control) XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
         XTestFakeKeyEvent(display, code, True, CurrentTime);
         XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (control) XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
         XFlush(display);
     }
 }

@@ -1,0 +1,104 @@
+#pragma once
+// Where a moment on the monotonic clock falls in the output stream.
+//
+// The audio thread tells the clock, at the start of every buffer, which
+// stream frame the buffer begins with and when it is rendered. A buffer is
+// rendered a fairly fixed lead before it is heard, plus however late the
+// audio thread ran; the earliest renderings mark the lead. The device need
+// not play exactly kEngineRate frames a second of the monotonic clock (the
+// PulseAudio null sink here plays 0.2 % faster), so the clock fits a line
+// through the earliest rendering of each twentieth of a second over the
+// last two seconds. A rendering earlier than the line allows, or a
+// twentieth of a second rendered all later than it (the stream held back
+// at its start, or playing later after an underrun), starts the fit
+// afresh. A sound due at moment t then starts at frameAt(t): as far from
+// every other scheduled sound as the moments are, to the sample, however
+// late each buffer was rendered. Audio thread only.
+#include <array>
+#include <cstdint>
+
+#include "platform/audio/AudioOutput.h"
+
+namespace audio {
+
+class StreamClock {
+public:
+    static constexpr std::int64_t kBucketMicros = 50'000;
+    static constexpr std::size_t kBuckets = 40;  // two seconds
+    static constexpr double kEarlyMicros = 2'000;
+    static constexpr double kLateMicros = 3'000;
+
+    // The stream (re)starts: frames count from 0 again.
+    void restart() noexcept { started_ = false; }
+
+    // A buffer whose first frame is `frame` is being rendered at `nowMicros`.
+    void rendering(std::int64_t frame, std::int64_t nowMicros) noexcept {
+        const Point p{double(frame), double(nowMicros)};
+        if (!started_ || p.y < at(p.x) - kEarlyMicros) startAfresh(p, nowMicros);
+        if (!bucketUsed_ || offset(p) < offset(earliest_)) earliest_ = p;
+        bucketUsed_ = true;
+        if (nowMicros - bucketStart_ < kBucketMicros) return;
+        if (next_ > 0 && earliest_.y > at(earliest_.x) + kLateMicros) {
+            startAfresh(earliest_, nowMicros);
+            return;
+        }
+        points_[next_++ % kBuckets] = earliest_;
+        bucketUsed_ = false;
+        bucketStart_ = nowMicros;
+        fit();
+    }
+
+    bool started() const noexcept { return started_; }
+    // The stream frame heard at moment `micros`, plus the stream's lead.
+    std::int64_t frameAt(std::int64_t micros) const noexcept {
+        const double f = (double(micros) - origin_) / slope_;
+        return std::int64_t(f >= 0 ? f + 0.5 : f - 0.5);
+    }
+
+private:
+    struct Point {
+        double x = 0, y = 0;  // frame, render moment
+    };
+    static constexpr double kNominal = 1e6 / kEngineRate;  // microseconds a frame
+    static double offset(const Point& p) { return p.y - kNominal * p.x; }
+    double at(double frame) const noexcept { return origin_ + slope_ * frame; }
+    void startAfresh(const Point& p, std::int64_t nowMicros) noexcept {
+        started_ = true;
+        next_ = 0;
+        bucketUsed_ = false;
+        bucketStart_ = nowMicros;
+        slope_ = kNominal;
+        origin_ = offset(p);
+    }
+    // Least squares through the buckets' earliest renderings; the nominal
+    // rate until there are enough of them to tell it.
+    void fit() noexcept {
+        const std::size_t n = next_ < kBuckets ? next_ : kBuckets;
+        Point mean;
+        for (std::size_t i = 0; i < n; ++i) mean.x += points_[i].x / double(n), mean.y += points_[i].y / double(n);
+        double sxx = 0, sxy = 0, lowest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double dx = points_[i].x - mean.x;
+            sxx += dx * dx;
+            sxy += dx * (points_[i].y - mean.y);
+        }
+        slope_ = n >= 10 && sxx > 0 ? sxy / sxx : kNominal;
+        if (slope_ < 0.99 * kNominal || slope_ > 1.01 * kNominal) slope_ = kNominal;  // no device is that far off
+        // The line runs along the earliest of them, not through their middle.
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = points_[i].y - (mean.y + slope_ * (points_[i].x - mean.x));
+            if (i == 0 || d < lowest) lowest = d;
+        }
+        origin_ = mean.y - slope_ * mean.x + lowest;
+    }
+    bool started_ = false;
+    std::array<Point, kBuckets> points_{};
+    std::size_t next_ = 0;
+    Point earliest_;
+    bool bucketUsed_ = false;
+    std::int64_t bucketStart_ = 0;
+    double origin_ = 0;  // the render moment of frame 0, microseconds
+    double slope_ = kNominal;
+};
+
+}  // namespace audio
