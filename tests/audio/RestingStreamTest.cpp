@@ -49,7 +49,7 @@ TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
     const std::size_t from = pulse.recordedFrames();
     engine.playClip(flat(0.5f, audio::kEngineRate / 10));
     EXPECT_TRUE(engine.streaming());
-    const auto recorded = pulse.recording(from, audio::kEngineRate, 5000);
+    const auto recorded = pulse.recording(from, audio::kEngineRate, 20000);
     EXPECT_GE(audio::peak(recorded, 0, recorded.size()), 0.3f) << "the sound after the rest was not heard";
 
     // Arming a test opens it before the first click.

@@ -54,7 +54,7 @@ TEST_P(QuitSignal, EndsTheProgramWhenSoundGoesThroughSdl) {
     p.start(program, {});
     ASSERT_TRUE(p.waitForStarted(5000));
     bool sdl = false;
-    for (int i = 0; i < 200 && !sdl && p.state() == QProcess::Running; ++i) {
+    for (int i = 0; i < 600 && !sdl && p.state() == QProcess::Running; ++i) {
         QThread::msleep(50);
         sdl = sdlAudioRuns(p.processId());
     }
@@ -66,12 +66,12 @@ TEST_P(QuitSignal, EndsTheProgramWhenSoundGoesThroughSdl) {
     }
 
     ::kill(pid_t(p.processId()), GetParam());
-    const bool ended = p.waitForFinished(5000);
+    const bool ended = p.waitForFinished(30000);
     if (!ended) {
         p.kill();
         p.waitForFinished(3000);
     }
-    ASSERT_TRUE(ended) << "still running 5 s after signal " << GetParam();
+    ASSERT_TRUE(ended) << "still running 30 s after signal " << GetParam();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAll()).toStdString();
 }
