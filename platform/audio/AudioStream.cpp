@@ -124,8 +124,8 @@ public:
         raisePriority(before, settings);
         bool ok = waitContext();
         if (ok) {
-            const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(rate), 2};
-            stream_ = pa_stream_new(context_pa_, "Beatlark", &spec, nullptr);
+            const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(rate), 2};
+            stream_ = pa_stream_new(context_pa_, "Beatlark", &format, nullptr);
             ok = stream_ != nullptr;
         }
         if (ok) {
