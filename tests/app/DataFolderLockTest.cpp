@@ -4,14 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
 
 #include "app/DataFolderLock.h"
 #include "platform/TextFiles.h"
+#include "support/WaitUntil.h"
 
 #ifndef BEATLARK_PROGRAM
 #define BEATLARK_PROGRAM ""
@@ -31,16 +30,6 @@ public:
 private:
     QString saved_;
 };
-
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 QString lockPath() { return platform::dataFile(QStringLiteral("beatlark.lock")); }
 

@@ -1,11 +1,11 @@
 // The stream rests while nothing sounds and opens again for the next sound,
 // which still plays; a sound that is still ringing keeps it open.
 #include "HeadlessPulse.h"
+#include "support/WaitUntil.h"
 #include "platform/audio/SignalMeasure.h"
 #include "platform/audio/SynthEngine.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,17 +14,6 @@ std::shared_ptr<const audio::Clip> flat(float level, int frames) {
     auto c = std::make_shared<audio::Clip>();
     c->samples.assign(std::size_t(2 * frames), level);
     return c;
-}
-
-// Runs the event loop (the engine's idle timer) until pred holds.
-bool waitFor(const std::function<bool()>& pred, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
@@ -41,8 +30,8 @@ TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
 
     // A clip two seconds long keeps the stream open while it sounds.
     engine.playClip(flat(0.5f, 2 * audio::kEngineRate));
-    EXPECT_FALSE(waitFor([&] { return !engine.streaming(); }, 1500)) << "closed while a clip sounded";
-    ASSERT_TRUE(waitFor([&] { return !engine.streaming(); }, 8000)) << "still open long after the last sound";
+    EXPECT_FALSE(waitUntil([&] { return !engine.streaming(); }, 1500)) << "closed while a clip sounded";
+    ASSERT_TRUE(waitUntil([&] { return !engine.streaming(); }, 8000)) << "still open long after the last sound";
     EXPECT_FALSE(engine.silent());
 
     // The next sound opens it again and is heard.
@@ -53,7 +42,7 @@ TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
     EXPECT_GE(audio::peak(recorded, 0, recorded.size()), 0.3f) << "the sound after the rest was not heard";
 
     // Arming a test opens it before the first click.
-    ASSERT_TRUE(waitFor([&] { return !engine.streaming(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !engine.streaming(); }, 8000));
     engine.wake();
     EXPECT_TRUE(engine.streaming());
 }
