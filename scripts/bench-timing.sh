@@ -54,6 +54,16 @@ stress=$!
 sleep 2
 "$H" bench-gtick --bpm 180 --seconds 20 | figures
 "$H" bench-metronome --tempo 20 --bars 16 | figures
+# Where the busy dropouts come from: the sound server hands every client's
+# data to its sink through its main thread, which is not a real-time one.
+# The same test with that thread at real-time priority (root only; the
+# server is set back afterwards).
+if chrt -f -p 10 "$BEATLARK_PULSE_PID" 2>/dev/null; then
+  echo "== the same, the sound server's main thread at real-time priority"
+  "$H" bench-metronome --tempo 20 --bars 16 | figures
+  chrt -o -p 0 "$BEATLARK_PULSE_PID"
+  renice -n -11 -p "$BEATLARK_PULSE_PID" >/dev/null
+fi
 kill "$stress" 2>/dev/null; wait "$stress" 2>/dev/null
 
 echo "== idle CPU over 30 s (after 8 s for the start-up and the sound to rest)"
