@@ -8,10 +8,12 @@
 // not play exactly kEngineRate frames a second of the monotonic clock (the
 // PulseAudio null sink here plays 0.2 % faster), so the clock fits a line
 // through the earliest rendering of each twentieth of a second over the
-// last two seconds. A rendering earlier than the line allows, or a
-// twentieth of a second rendered all later than it (the stream held back
-// at its start, or playing later after an underrun), starts the line
-// afresh from there, at the rate found so far. A sound due at moment t
+// last two seconds. A rendering earlier than the line allows, or half a
+// second in which every twentieth was rendered all later than it (the
+// stream held back at its start, or playing later after an underrun),
+// starts the line afresh from there, at the rate found so far. A shorter
+// late stretch is the audio thread being held up, while the stream plays
+// on: the line stays. A sound due at moment t
 // then starts at frameAt(t): as far from
 // every other scheduled sound as the moments are, to the sample, however
 // late each buffer was rendered. Audio thread only.
@@ -28,6 +30,7 @@ public:
     static constexpr std::size_t kBuckets = 40;  // two seconds
     static constexpr double kEarlyMicros = 2'000;
     static constexpr double kLateMicros = 3'000;
+    static constexpr int kLateBuckets = 10;  // half a second
     static constexpr double kAboveMicros = 1'000;
 
     // The stream (re)starts: frames count from 0 again.
@@ -43,13 +46,16 @@ public:
         if (!bucketUsed_ || offset(p) < offset(earliest_)) earliest_ = p;
         bucketUsed_ = true;
         if (nowMicros - bucketStart_ < kBucketMicros) return;
-        if (next_ > 0 && earliest_.y > at(earliest_.x) + kLateMicros) {
+        const bool late = next_ > 0 && earliest_.y > at(earliest_.x) + kLateMicros;
+        lateBuckets_ = late ? lateBuckets_ + 1 : 0;
+        if (lateBuckets_ >= kLateBuckets) {
             startAfresh(earliest_, nowMicros);
             return;
         }
-        points_[next_++ % kBuckets] = earliest_;
         bucketUsed_ = false;
         bucketStart_ = nowMicros;
+        if (late) return;  // the line stays while the audio thread is held up
+        points_[next_++ % kBuckets] = earliest_;
         fit();
     }
 
@@ -70,6 +76,7 @@ private:
     void startAfresh(const Point& p, std::int64_t nowMicros) noexcept {
         started_ = true;
         next_ = 0;
+        lateBuckets_ = 0;
         bucketUsed_ = false;
         bucketStart_ = nowMicros;
         slope_ = rate_;
@@ -117,6 +124,7 @@ private:
     bool started_ = false;
     std::array<Point, kBuckets> points_{};
     std::size_t next_ = 0;
+    int lateBuckets_ = 0;  // in a row, each all rendered more than kLateMicros after the line
     Point earliest_;
     bool bucketUsed_ = false;
     std::int64_t bucketStart_ = 0;

@@ -39,7 +39,7 @@ TEST_P(HeldUp, LaterSoundsGoWhereTheDeviceWillPlayThem) {
     // tick asks.
     const std::int64_t slowFrom = kStart + 3'000'000, stallFrom = slowFrom + 100'000, stallTo = stallFrom + 80'000;
     const std::int64_t slowTo = stallTo + 20'000;
-    const std::vector<std::int64_t> after{100'000, 300'000, 600'000, 4'000'000};
+    const std::vector<std::int64_t> after{100'000, 300'000, 800'000, 4'000'000};
     std::vector<std::int64_t> placed;
     for (std::int64_t b = 0; b < 4000; ++b) {
         const std::int64_t frame = b * kBuffer;
@@ -55,15 +55,15 @@ TEST_P(HeldUp, LaterSoundsGoWhereTheDeviceWillPlayThem) {
     ASSERT_EQ(placed.size(), after.size());
     // Where the device renders at that moment, within 6 frames (0.14 ms; the
     // earliest of 20 renderings up to 1.5 ms late is itself about 3 frames
-    // late). The stream that plays later has a new line from its first late
-    // twentieth of a second on, at the rate found before.
+    // late). The stream that plays later has a new line after half a second
+    // of late renderings, at the rate found before.
     for (std::size_t i = h.firstChecked; i < after.size(); ++i)
         EXPECT_NEAR(double(placed[i]), double(stallTo + after[i] - h.playsLater - kStart) / kFrameMicros, 6.0)
             << after[i] / 1000 << " ms after the stall";
 }
 
 INSTANTIATE_TEST_SUITE_P(StreamClock, HeldUp,
-                         ::testing::Values(Held{"PlaysOn", 0, 0}, Held{"PlaysLaterFromThenOn", 80'000, 1}),
+                         ::testing::Values(Held{"PlaysOn", 0, 0}, Held{"PlaysLaterFromThenOn", 80'000, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
