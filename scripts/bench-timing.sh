@@ -36,6 +36,13 @@ cpu_share() {
   awk -v p=$((b - a)) -v q=$((t - s)) -v n="$secs" -v hz="$(getconf CLK_TCK)" \
     'BEGIN { printf "  program %.2f %%, sound server %.2f %%\n", 100 * p / hz / n, 100 * q / hz / n }'
 }
+# The share of time the virtual machine's processors waited for the host
+# ("steal"), over the whole run: the figures below are only as quiet as it.
+steal_start=$(awk '/^cpu / { print $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat)
+report_steal() {
+  awk -v a="$steal_start" '/^cpu / { split(a, s, " "); t = $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9
+    printf "== steal (processor time taken by the host) over the run: %.1f %%\n", 100 * ($9 - s[1]) / (t - s[2]) }' /proc/stat
+}
 gtick_home=$(mktemp -d /tmp/beatlark-gtick.XXXXXX)
 trap 'rm -rf "$gtick_home"' EXIT
 printf 'SampleFilename = <default>\nSoundDevice = <pulseaudio>\nSpeed = 120\nVolume = 100\nMeter = 1\n' \
@@ -54,6 +61,16 @@ stress=$!
 sleep 2
 "$H" bench-gtick --bpm 180 --seconds 20 | figures
 "$H" bench-metronome --tempo 20 --bars 16 | figures
+# Where the busy dropouts come from: the sound server hands every client's
+# data to its sink through its main thread, which is not a real-time one.
+# The same test with that thread at real-time priority (root only; the
+# server is set back afterwards).
+if chrt -f -p 10 "$BEATLARK_PULSE_PID" 2>/dev/null; then
+  echo "== the same, the sound server's main thread at real-time priority"
+  "$H" bench-metronome --tempo 20 --bars 16 | figures
+  chrt -o -p 0 "$BEATLARK_PULSE_PID"
+  renice -n -11 -p "$BEATLARK_PULSE_PID" >/dev/null
+fi
 kill "$stress" 2>/dev/null; wait "$stress" 2>/dev/null
 
 echo "== idle CPU over 30 s (after 8 s for the start-up and the sound to rest)"
@@ -84,3 +101,4 @@ for _ in 1 2 3 4 5; do
   BEATLARK_STARTUP_TIMES=1 timeout 4 "$BUILD/beatlark" 2>&1 |
     awk -v t="$t" '/^startup/ { printf " %s %.0f", $2, ($3 - t) / 1000 } END { print " (ms after the start)" }'
 done
+report_steal

@@ -133,7 +133,11 @@ public:
             pa_buffer_attr attr{};
             attr.maxlength = std::uint32_t(-1);
             attr.tlength = std::uint32_t(period * std::max(periods, 2)) * frameBytes;
-            attr.prebuf = std::uint32_t(-1);
+            // No pre-buffering: after an underrun the server plays on at
+            // once, instead of waiting for a full buffer and playing every
+            // later frame that much later (it still replays what came late
+            // as far as the sink can rewind).
+            attr.prebuf = 0;
             attr.minreq = std::uint32_t(period) * frameBytes;
             attr.fragsize = std::uint32_t(-1);
             pa_stream_set_state_callback(stream_, &PulseStream::signalStream, loop_);

@@ -8,10 +8,13 @@
 // not play exactly kEngineRate frames a second of the monotonic clock (the
 // PulseAudio null sink here plays 0.2 % faster), so the clock fits a line
 // through the earliest rendering of each twentieth of a second over the
-// last two seconds. A rendering earlier than the line allows, or a
-// twentieth of a second rendered all later than it (the stream held back
-// at its start, or playing later after an underrun), starts the fit
-// afresh. A sound due at moment t then starts at frameAt(t): as far from
+// last two seconds. A rendering earlier than the line allows, or half a
+// second in which every twentieth was rendered all later than it (the
+// stream held back at its start, or playing later after an underrun),
+// starts the line afresh from there, at the rate found so far. A shorter
+// late stretch is the audio thread being held up, while the stream plays
+// on: the line stays. A sound due at moment t
+// then starts at frameAt(t): as far from
 // every other scheduled sound as the moments are, to the sample, however
 // late each buffer was rendered. Audio thread only.
 #include <array>
@@ -27,9 +30,14 @@ public:
     static constexpr std::size_t kBuckets = 40;  // two seconds
     static constexpr double kEarlyMicros = 2'000;
     static constexpr double kLateMicros = 3'000;
+    static constexpr int kLateBuckets = 10;  // half a second
+    static constexpr double kAboveMicros = 1'000;
 
     // The stream (re)starts: frames count from 0 again.
-    void restart() noexcept { started_ = false; }
+    void restart() noexcept {
+        started_ = false;
+        rate_ = kNominal;
+    }
 
     // A buffer whose first frame is `frame` is being rendered at `nowMicros`.
     void rendering(std::int64_t frame, std::int64_t nowMicros) noexcept {
@@ -38,13 +46,16 @@ public:
         if (!bucketUsed_ || offset(p) < offset(earliest_)) earliest_ = p;
         bucketUsed_ = true;
         if (nowMicros - bucketStart_ < kBucketMicros) return;
-        if (next_ > 0 && earliest_.y > at(earliest_.x) + kLateMicros) {
+        const bool late = next_ > 0 && earliest_.y > at(earliest_.x) + kLateMicros;
+        lateBuckets_ = late ? lateBuckets_ + 1 : 0;
+        if (lateBuckets_ >= kLateBuckets) {
             startAfresh(earliest_, nowMicros);
             return;
         }
-        points_[next_++ % kBuckets] = earliest_;
         bucketUsed_ = false;
         bucketStart_ = nowMicros;
+        if (late) return;  // the line stays while the audio thread is held up
+        points_[next_++ % kBuckets] = earliest_;
         fit();
     }
 
@@ -65,40 +76,61 @@ private:
     void startAfresh(const Point& p, std::int64_t nowMicros) noexcept {
         started_ = true;
         next_ = 0;
+        lateBuckets_ = 0;
         bucketUsed_ = false;
         bucketStart_ = nowMicros;
-        slope_ = kNominal;
-        origin_ = offset(p);
+        slope_ = rate_;
+        origin_ = p.y - slope_ * p.x;
     }
-    // Least squares through the buckets' earliest renderings; the nominal
-    // rate until there are enough of them to tell it.
+    // Least squares through the buckets' earliest renderings; the rate found
+    // before (at first the nominal one) until there are enough of them to
+    // tell it. The line runs along
+    // the earliest of them, not through their middle. Buckets rendered well
+    // above that line (a stretch when the audio thread was held up) would
+    // tilt it: the line is fitted again without them.
     void fit() noexcept {
         const std::size_t n = next_ < kBuckets ? next_ : kBuckets;
+        fitThrough(n, [](const Point&) { return true; });
+        fitThrough(n, [this](const Point& p) { return p.y < at(p.x) + kAboveMicros; });
+    }
+    template <typename Use>
+    void fitThrough(std::size_t n, Use use) noexcept {
         Point mean;
-        for (std::size_t i = 0; i < n; ++i) mean.x += points_[i].x / double(n), mean.y += points_[i].y / double(n);
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (use(points_[i])) mean.x += points_[i].x, mean.y += points_[i].y, ++used;
+        if (used == 0 || (used < 10 && used < n)) return;  // too few left to move the line
+        mean.x /= double(used), mean.y /= double(used);
         double sxx = 0, sxy = 0, lowest = 0;
         for (std::size_t i = 0; i < n; ++i) {
+            if (!use(points_[i])) continue;
             const double dx = points_[i].x - mean.x;
             sxx += dx * dx;
             sxy += dx * (points_[i].y - mean.y);
         }
-        slope_ = n >= 10 && sxx > 0 ? sxy / sxx : kNominal;
-        if (slope_ < 0.99 * kNominal || slope_ > 1.01 * kNominal) slope_ = kNominal;  // no device is that far off
-        // The line runs along the earliest of them, not through their middle.
+        double slope = used >= 10 && sxx > 0 ? sxy / sxx : rate_;
+        if (slope < 0.99 * kNominal || slope > 1.01 * kNominal) slope = rate_;  // no device is that far off
+        if (used >= 10) rate_ = slope;
+        bool first = true;
         for (std::size_t i = 0; i < n; ++i) {
-            const double d = points_[i].y - (mean.y + slope_ * (points_[i].x - mean.x));
-            if (i == 0 || d < lowest) lowest = d;
+            if (!use(points_[i])) continue;
+            const double d = points_[i].y - (mean.y + slope * (points_[i].x - mean.x));
+            if (first || d < lowest) lowest = d;
+            first = false;
         }
-        origin_ = mean.y - slope_ * mean.x + lowest;
+        slope_ = slope;
+        origin_ = mean.y - slope * mean.x + lowest;
     }
     bool started_ = false;
     std::array<Point, kBuckets> points_{};
     std::size_t next_ = 0;
+    int lateBuckets_ = 0;  // in a row, each all rendered more than kLateMicros after the line
     Point earliest_;
     bool bucketUsed_ = false;
     std::int64_t bucketStart_ = 0;
     double origin_ = 0;  // the render moment of frame 0, microseconds
     double slope_ = kNominal;
+    double rate_ = kNominal;  // microseconds a frame, as last fitted on this stream
 };
 
 }  // namespace audio
