@@ -13,10 +13,9 @@
 // stream held back at its start, or playing later after an underrun),
 // starts the line afresh from there, at the rate found so far. A shorter
 // late stretch is the audio thread being held up, while the stream plays
-// on: the line stays. A sound due at moment t
-// then starts at frameAt(t): as far from
-// every other scheduled sound as the moments are, to the sample, however
-// late each buffer was rendered. Audio thread only.
+// on: the line stays. A sound due at moment t then starts at frameAt(t): as
+// far from every other scheduled sound as the moments are, to the sample,
+// however late each buffer was rendered. Audio thread only.
 #include <array>
 #include <cstdint>
 
@@ -84,10 +83,10 @@ private:
     }
     // Least squares through the buckets' earliest renderings; the rate found
     // before (at first the nominal one) until there are enough of them to
-    // tell it. The line runs along
-    // the earliest of them, not through their middle. Buckets rendered well
-    // above that line (a stretch when the audio thread was held up) would
-    // tilt it: the line is fitted again without them.
+    // tell it. The line runs along the earliest of them, not through their
+    // middle. Buckets rendered well above that line (a stretch when the
+    // audio thread was held up) would tilt it: the line is fitted again
+    // without them.
     void fit() noexcept {
         const std::size_t n = next_ < kBuckets ? next_ : kBuckets;
         fitThrough(n, [](const Point&) { return true; });
