@@ -3,10 +3,12 @@
 # private PulseAudio null sink in one run (a measurement, not a test):
 #   - click-to-click spread (sd) and largest deviation at 60, 120, 180 bpm;
 #   - dropouts in a 16-bar test at 180 bpm, idle and with every core busy
-#     (stress-ng --cpu $(nproc));
+#     (stress-ng --cpu $(nproc)), busy once more with the sound server's
+#     main thread at real-time priority;
 #   - CPU of program + sound server while idle (30 s) and during a test;
 #   - key press to the tap's sound; the tap-timing figures of the
-#     acceptance benchmark; the start-up to the first painted window.
+#     acceptance benchmark; the start-up to the first painted window;
+#   - the host's steal over the run.
 #
 #   scripts/bench-timing.sh [build-dir]
 #
@@ -61,10 +63,11 @@ stress=$!
 sleep 2
 "$H" bench-gtick --bpm 180 --seconds 20 | figures
 "$H" bench-metronome --tempo 20 --bars 16 | figures
-# Where the busy dropouts come from: the sound server hands every client's
-# data to its sink through its main thread, which is not a real-time one.
-# The same test with that thread at real-time priority (root only; the
-# server is set back afterwards).
+# Part of where the busy dropouts come from: the sound server hands every
+# client's data to its sink through its main thread, which is not a
+# real-time one (the host's steal is the other part). The same test with
+# that thread at real-time priority (root only; the server is set back
+# afterwards).
 if chrt -f -p 10 "$BEATLARK_PULSE_PID" 2>/dev/null; then
   echo "== the same, the sound server's main thread at real-time priority"
   "$H" bench-metronome --tempo 20 --bars 16 | figures
