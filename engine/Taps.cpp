@@ -44,7 +44,6 @@ namespace {
 
 using Integer = Window1::Integer;
 using platform::deref;
-using platform::TickCount;
 
 // Passes of the MIDI loop in one run; the queue holds 100 messages, so this
 // only ends a device that keeps reporting waiting messages it never delivers.
@@ -52,7 +51,9 @@ constexpr int kMaxMidiPasses = 1000;
 
 Integer barLength(Window1& w) { return w.ts(60) * w.beatsinbar; }
 
-engine::TapState tapState(Window1& w) {
+// `tick` is the tick of the tap's moment: every decision and every time
+// written for one tap comes from that one reading of the clock.
+engine::TapState tapState(Window1& w, Integer tick) {
     engine::TapState s;
     s.midiInput = Module1::midiinput;
     s.listenPlay = w.listenplay;
@@ -60,22 +61,22 @@ engine::TapState tapState(Window1& w) {
     s.countIn = Module1::countin;
     s.notesPlayed = w.notesplayedsofar;
     s.notesExpected = w.notessofar;
-    s.sinceOrigin = TickCount() - w.continuoustime;
+    s.sinceOrigin = tick - w.continuoustime;
     s.barLength = barLength(w);
     return s;
 }
 
-// Writes a tap into row `row` of the answer key and marks it on the strip.
-// `pitch` is the pitch index a keyboard tap sounded; MIDI taps keep the row's.
-void recordTap(Window1& w, int row, std::optional<Integer> pitch) {
+// Writes a tap at `tick` into row `row` of the answer key and marks it on the
+// strip. `pitch` is the pitch index a keyboard tap sounded; MIDI taps keep the row's.
+void recordTap(Window1& w, int row, std::optional<Integer> pitch, Integer tick) {
     auto& key = deref(w.notelist, "answer key").table();
     const double onset = platform::Val(key.Cell(row, 0));
     const Integer barlen = barLength(w);
-    const Integer tapTime = TickCount() - w.continuoustime - barlen;
-    const Integer inBar = w.tempoplace(TickCount() - Module1::startruntime);
+    const Integer tapTime = tick - w.continuoustime - barlen;
+    const Integer inBar = w.tempoplace(tick - Module1::startruntime);
     if (w.notecount >= 0 && w.notecount < Integer(w.place.size()))
         w.place[std::size_t(w.notecount)] = engine::tapMarkPlace(onset, barlen, tapTime, inBar);
-    key.SetCell(row, 1, platform::Str(TickCount() - w.continuoustime - barlen));
+    key.SetCell(row, 1, platform::Str(tapTime));
     if (pitch) key.SetCell(row, 3, platform::Str(*pitch));
 }
 
@@ -83,10 +84,10 @@ bool rowExists(Window1& w, Integer row) {
     return row >= 0 && row <= deref(w.notelist, "answer key").table().RowCount() - 1;
 }
 
-void takeTap(Window1& w, std::optional<Integer> pitch) {
+void takeTap(Window1& w, std::optional<Integer> pitch, Integer tick) {
     // Once a test has ended or been stopped its answer key is final: a key
     // between tests is sounded and counted like a tap without a row.
-    if (w.Timer1.Enabled() && rowExists(w, Module1::allnotes)) recordTap(w, int(Module1::allnotes), pitch);
+    if (w.Timer1.Enabled() && rowExists(w, Module1::allnotes)) recordTap(w, int(Module1::allnotes), pitch, tick);
     Module1::allnotes += 1;
     w.notecount += 1;
     deref(w.Canvas2, "tap strip").Refresh();
@@ -98,29 +99,34 @@ Integer midiNoteOf(Integer pitch) {
     return Module1::midinote[std::size_t(pitch)];
 }
 
-void keyboardTap(Window1& w) {
-    w.NotePlayer1.allNotesOff();
-    w.NotePlayer1.PlayNote(int(midiNoteOf(w.nextnote)), 120);
+// A pitch without a note fails before anything changes; the tap is
+// written at its tick, then sounded.
+void keyboardTap(Window1& w, Integer tick) {
+    const Integer pitch = w.nextnote;
+    const int note = int(midiNoteOf(pitch));
     w.notesplayedsofar += 1;
-    Module1::lastnoteplayed = w.nextnote;
+    Module1::lastnoteplayed = pitch;
     w.nextnote = engine::nextTapPitch(
         w.pagenumber == w.bars - 1, w.notesplayedsofar, w.notessofar, w.nextnote, Module1::lastnoteplayed,
         [](Integer previous) {
             return engine::pitchWalkNext(previous, deref(App().Randomizer, "no random generator"));
         });
-    takeTap(w, Module1::lastnoteplayed);
+    takeTap(w, pitch, tick);
+    w.NotePlayer1.allNotesOff();
+    w.NotePlayer1.PlayNote(note, 120);
 }
 
 }  // namespace
 
-bool Window1::TextField1_KeyDown(const QString&) {
+bool Window1::TextField1_KeyDown(const QString&, Integer momentMicros) {
     try {
-        switch (engine::keyVerdict(tapState(*this))) {
+        const Integer tick = platform::ticksFromMicros(momentMicros);
+        switch (engine::keyVerdict(tapState(*this, tick))) {
         case engine::KeyVerdict::Swallow: return true;
         case engine::KeyVerdict::PassOn: return false;
         case engine::KeyVerdict::Tap: break;
         }
-        keyboardTap(*this);
+        keyboardTap(*this, tick);
         return true;
     } catch (...) {
         // A failed tap is dropped; the key goes on to the field.
@@ -136,15 +142,17 @@ void engine::readMidiTaps(Window1& w) {
     for (int pass = 0; pass < kMaxMidiPasses && stream.Poll() > 0; ++pass) {
         std::shared_ptr<PortMidiEventMBS> event;
         if (stream.Read(event) != 1 || !event) continue;
+        // One reading of the clock for all that this message decides.
+        const Integer tick = platform::TickCount();
         if (event->Status() != 144) continue;  // note-offs, other channels, controllers
         if (event->Data2() == 0) {
             w.NotePlayer1.PlayNote(event->Data1(), 0);  // ends an echoed note
             continue;
         }
-        if (!midiTapAccepted(tapState(w))) continue;
+        if (!midiTapAccepted(tapState(w, tick))) continue;
         if (Module1::playmidinotes) w.NotePlayer1.PlayNote(event->Data1(), 127);
         w.notesplayedsofar += 1;
-        takeTap(w, std::nullopt);
+        takeTap(w, std::nullopt, tick);
     }
 }
 

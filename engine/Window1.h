@@ -100,7 +100,7 @@ public:
     // ---- event handlers ------------------------------------------------------
     void Timer1_Action();                                       // engine/TestTick.cpp
     void Canvas1_Paint(ui::Graphics& g);                        // notation/BarGenerator.cpp
-    bool TextField1_KeyDown(const QString& key);                // engine/Taps.cpp
+    bool TextField1_KeyDown(const QString& key, Integer momentMicros); // engine/Taps.cpp
     void Canvas2_Paint(ui::Graphics& g);                        // engine/Taps.cpp
     bool notelist_CellClick(int row, int column, int x, int y); // scoring/CorrectNoteList.cpp
     void prestarttimer_Action();                                // engine/TestControl.cpp

@@ -103,7 +103,7 @@ void Window1::CreateControls() {
         p.setColor(QPalette::Base, Qt::white);
         TextField1->setPalette(p);
     }
-    TextField1->KeyDown = [this](const QString& key) { return TextField1_KeyDown(key); };
+    TextField1->KeyDown = [this](const QString& key, std::int64_t moment) { return TextField1_KeyDown(key, moment); };
     // During a test every key is a possible tap: neither Tab nor a click on
     // another control takes the keys away from the field.
     TextField1->takeAllKeysWhile([this] { return Timer1.Enabled(); });

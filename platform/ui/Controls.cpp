@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/EventTime.h"
 #include "platform/Failure.h"
+#include "platform/Scheduler.h"
 
 namespace ui {
 
@@ -101,10 +103,13 @@ bool modifierOnly(const QKeyEvent* event) {
 }  // namespace
 
 void TextField::keyPressEvent(QKeyEvent* event) {
+    // Read first: whatever the handler does later cannot move the moment.
+    const std::int64_t moment = platform::eventMoment(platform::scheduler().nowMicros(),
+                                                      std::uint32_t(event->timestamp()));
     bool swallowed = false;
     if (KeyDown && !modifierOnly(event)) {
         const QString key = event->text();
-        platform::runHandler("key down", [&] { swallowed = KeyDown(key); });
+        platform::runHandler("key down", [&] { swallowed = KeyDown(key, moment); });
     }
     if (swallowed) {
         event->accept();

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 
 #include "platform/TextTable.h"
@@ -62,13 +63,16 @@ private:
     bool shrink_ = false;
 };
 
-// The key-down handler gets the key's text and returns true to swallow it.
+// The key-down handler gets the key's text and the moment the key went
+// down (microseconds of the scheduler's clock), and returns true to swallow
+// the key. The moment is read as the field's handling starts: the window
+// system's time of the key event when it is recent, else the handler's own.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextField(QWidget* parent = nullptr);
-    std::function<bool(const QString& key)> KeyDown;
-    // Delivers one key press as the window system would.
+    std::function<bool(const QString& key, std::int64_t momentMicros)> KeyDown;
+    // Delivers one key press as the window system would, without a time of its own.
     void pressKey(const QString& text);
     // While `when` answers true, every key pressed in the program comes to
     // this field, wherever the keyboard focus is, Tab and Shift+Tab

@@ -282,6 +282,58 @@ TEST_F(FocusedTaps, EveryKeyOfATestIsATapWhereverTheFocusWentAndTabIncluded) {
     EXPECT_TRUE(win.summary->text().startsWith("You played 15 notes and")) << win.summary->text().toStdString();
 }
 
+TEST_F(FocusedTaps, AKeyHandledLateCountsFromTheMomentItWentDown) {
+    Window1& win = w();
+    win.listenplay = false;
+    Module1::stlevel = Module1::level = 0;  // crotchets
+    startTest();
+    ASSERT_EQ(QApplication::focusWidget(), win.TextField1);
+    const Integer O = origin();
+    // Each key goes down 8 ms into its tick and is handled 30 ms later, two
+    // ticks on; the time on the key event decides which tick it counts in.
+    enum class Stamp { KeyDown, None, TooOld, Ahead };
+    struct Case { const char* what; Integer downTick; Stamp stamp; const char* cell; };
+    const Case cases[] = {
+        {"too early at its moment, though handled in time", 199, Stamp::KeyDown, nullptr},
+        {"in time at its moment", 201, Stamp::KeyDown, "-39"},
+        {"the key event's own time", 242, Stamp::KeyDown, "2"},
+        {"no time (QTest's key click)", 302, Stamp::None, "64"},
+        {"a time too old to trust", 362, Stamp::TooOld, "124"},
+        {"a time ahead of the handler's", 422, Stamp::Ahead, "184"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        through(O + c.downTick - 1);
+        clock.advanceMs(8);
+        const auto downMs = std::uint32_t(clock.nowMicros() / 1000);
+        clock.advanceMs(30);
+        const auto handledMs = std::uint32_t(clock.nowMicros() / 1000);
+        const Integer played = win.notesplayedsofar;
+        if (c.stamp == Stamp::None) {
+            keyOnFocus(Qt::Key_Space);
+        } else {
+            const std::uint32_t stamp = c.stamp == Stamp::KeyDown ? downMs
+                                        : c.stamp == Stamp::TooOld ? downMs - 2500
+                                                                   : handledMs + 5;
+            clock.inject([&] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                press.setTimestamp(stamp);
+                QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+            });
+        }
+        if (!c.cell) {
+            EXPECT_EQ(win.notesplayedsofar, played) << "not a tap";
+            EXPECT_EQ(key().Cell(row, 1), "");
+            continue;
+        }
+        EXPECT_EQ(key().Cell(row, 1).toStdString(), c.cell);
+        if (c.downTick == 242) EXPECT_EQ(win.place[0], 2) << "the strip's mark at the key's in-bar time too";
+        ++row;
+    }
+    EXPECT_EQ(win.notesplayedsofar, 5);
+}
+
 class MidiTaps : public KeyboardTaps {
 protected:
     void beforeOpen() override { midiDevices.addInput("Keys"); }

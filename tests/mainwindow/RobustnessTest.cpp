@@ -26,7 +26,7 @@ TEST_F(Robustness, AnUnreadableDataFileEndsTheOpeningButNotTheProgram) {
 TEST_F(Robustness, ModifierKeysAloneAreNoTaps) {
     Window1& w = openWindow();
     int keys = 0;
-    w.TextField1->KeyDown = [&](const QString&) { ++keys; return true; };
+    w.TextField1->KeyDown = [&](const QString&, std::int64_t) { ++keys; return true; };
     for (Qt::Key k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta}) QTest::keyPress(w.TextField1, k);
     EXPECT_EQ(keys, 0);
     QTest::keyClick(w.TextField1, Qt::Key_A, Qt::ShiftModifier);

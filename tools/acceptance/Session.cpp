@@ -87,14 +87,14 @@ bool Session::open() {
 
     // See every key the window's tap handler gets, and what it wrote.
     auto original = w.TextField1->KeyDown;
-    w.TextField1->KeyDown = [this, original](const QString& key) {
+    w.TextField1->KeyDown = [this, original](const QString& key, std::int64_t moment) {
         SeenKey k;
         k.handlerMicros = monoMicros();
         k.handlerTick = platform::TickCount();
         Window1& win = *window_;
         const auto before = Module1::allnotes;
         const auto origin = win.continuoustime + win.ts(60) * win.beatsinbar;
-        const bool swallowed = original ? original(key) : false;
+        const bool swallowed = original ? original(key, moment) : false;
         if (Module1::allnotes != before && before < win.notelist->table().RowCount()) {
             k.row = before;
             k.tapTime = platform::truncToInt(platform::Val(win.notelist->table().Cell(int(before), 1)));

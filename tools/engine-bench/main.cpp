@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
         window.Canvas1_Paint(g);
         if (generating) paintTime.push_back(micros(Clock::now() - t));
     };
-    window.TextField1->KeyDown = [&](const QString& key) {
+    window.TextField1->KeyDown = [&](const QString& key, std::int64_t moment) {
         const auto t = Clock::now();
-        const bool swallowed = window.TextField1_KeyDown(key);
+        const bool swallowed = window.TextField1_KeyDown(key, moment);
         keyTime.push_back(micros(Clock::now() - t));
         return swallowed;
     };
