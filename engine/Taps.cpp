@@ -7,6 +7,7 @@
 #include "app/Module1.h"
 #include "engine/PitchWalk.h"
 #include "engine/Window1.h"
+#include "platform/EventTime.h"
 #include "platform/Failure.h"
 #include "platform/Scheduler.h"
 #include "platform/TextNumbers.h"
@@ -142,8 +143,10 @@ void engine::readMidiTaps(Window1& w) {
     for (int pass = 0; pass < kMaxMidiPasses && stream.Poll() > 0; ++pass) {
         std::shared_ptr<PortMidiEventMBS> event;
         if (stream.Read(event) != 1 || !event) continue;
-        // One reading of the clock for all that this message decides.
-        const Integer tick = platform::TickCount();
+        // A message waits here until this run reads it: it counts from when
+        // it arrived, as the MIDI system stamped it, when that is known.
+        const Integer tick = platform::ticksFromMicros(
+            platform::eventMoment(platform::scheduler().nowMicros(), event->Timestamp()));
         if (event->Status() != 144) continue;  // note-offs, other channels, controllers
         if (event->Data2() == 0) {
             w.NotePlayer1.PlayNote(event->Data1(), 0);  // ends an echoed note

@@ -105,7 +105,7 @@ int FakeBackend::addWithoutInfo()
     return id;
 }
 
-bool FakeBackend::push(int id, int status, int data1, int data2)
+bool FakeBackend::push(int id, int status, int data1, int data2, std::uint32_t timeMs)
 {
     Device* d = deviceIn(*state_, id);
     if (!d || !d->open || !d->present)
@@ -114,7 +114,7 @@ bool FakeBackend::push(int id, int status, int data1, int data2)
         d->overflow = true;
         return false;
     }
-    d->queue.push_back({status & 0xFF, data1 & 0xFF, data2 & 0xFF});
+    d->queue.push_back({status & 0xFF, data1 & 0xFF, data2 & 0xFF, timeMs});
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/midi/MidiBackend.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ namespace midi {
 //   int broken = fake.addInput("Broken", false); // an input that fails to open
 //   ... code under test opens `keys` ...
 //   fake.push(keys, 144, 60, 100);             // a note-on waits on the stream
+//   fake.push(keys, 144, 60, 100, 5'000'123);  // one that arrived at that millisecond
 //   EXPECT_TRUE(fake.isOpen(keys));
 //   EXPECT_EQ(fake.openCount(keys), 1);
 //
@@ -43,7 +45,8 @@ public:
     int addWithoutInfo();
 
     // Queues one message on the open stream of input `id`; false if dropped.
-    bool push(int id, int status, int data1, int data2);
+    // `timeMs` is when it arrived, as midi::Message::timeMs (0: no time).
+    bool push(int id, int status, int data1, int data2, std::uint32_t timeMs = 0);
     // The device goes away: it stays listed (PortMidi does not rescan), an open
     // stream on it reports errors from Poll and Read, and opening it fails.
     void unplug(int id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,11 +28,14 @@ struct DeviceDescription {
     bool output = false;
 };
 
-// One MIDI message: the bytes 0 to 2 of a PortMidi message word.
+// One MIDI message: the bytes 0 to 2 of a PortMidi message word, and when
+// it arrived: whole milliseconds of the system's monotonic clock, the low
+// 32 bits (platform/EventTime.h), 0 when the backend gives no time.
 struct Message {
     int status = 0;
     int data1 = 0;
     int data2 = 0;
+    std::uint32_t timeMs = 0;
 };
 
 // An open input stream. Destroying it closes it; nothing can call into a

@@ -1,5 +1,7 @@
 #include "platform/midi/PortMidiBackend.h"
 
+#include "platform/EventTime.h"
+#include "platform/Scheduler.h"
 #include "platform/midi/AlsaQuiet.h"
 
 #include <portmidi.h>
@@ -20,6 +22,13 @@ namespace {
 // Active sensing is what PortMidi drops by default; all 16 channels pass.
 constexpr int32_t kInputFilter = PM_FILT_ACTIVE;
 constexpr int kAllChannels = 0xFFFF;
+
+// PortMidi's time function. PortMidi may call it from a thread of its own;
+// the real clock is safe there.
+PmTimestamp streamTime(void*)
+{
+    return static_cast<PmTimestamp>(streamClockMs());
+}
 
 class PortMidiInput final : public InputStream {
 public:
@@ -45,6 +54,7 @@ public:
         out.status = Pm_MessageStatus(event.message);
         out.data1 = Pm_MessageData1(event.message);
         out.data2 = Pm_MessageData2(event.message);
+        out.timeMs = static_cast<std::uint32_t>(event.timestamp);
         return result::GotData;
     }
 
@@ -92,7 +102,7 @@ public:
             return nullptr;
         }
         PortMidiStream* stream = nullptr;
-        const PmError r = Pm_OpenInput(&stream, id, nullptr, bufferSize, nullptr, nullptr);
+        const PmError r = Pm_OpenInput(&stream, id, nullptr, bufferSize, streamTime, nullptr);
         if (r < 0 || !stream) {
             error = r < 0 ? r : result::HostError;
             return nullptr;
@@ -108,6 +118,12 @@ private:
 };
 
 } // namespace
+
+std::uint32_t streamClockMs()
+{
+    static const platform::RealScheduler clock;
+    return platform::eventClockMs(clock.nowMicros());
+}
 
 Backend& portMidiBackend()
 {

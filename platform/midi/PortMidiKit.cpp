@@ -26,8 +26,8 @@ std::shared_ptr<PortMidiDeviceInfoMBS> PortMidiMBS::DeviceInfo(int id)
                                                    d->output);
 }
 
-PortMidiEventMBS::PortMidiEventMBS(int status, int data1, int data2)
-    : status_(status & 0xFF), data1_(data1 & 0xFF), data2_(data2 & 0xFF)
+PortMidiEventMBS::PortMidiEventMBS(int status, int data1, int data2, std::uint32_t timestampMs)
+    : status_(status & 0xFF), data1_(data1 & 0xFF), data2_(data2 & 0xFF), timestamp_(timestampMs)
 {
 }
 
@@ -75,7 +75,7 @@ int PortMidiStreamMBS::Read(std::shared_ptr<PortMidiEventMBS>& event)
     const int r = stream_->read(m);
     if (r <= 0)
         return r;
-    event = std::make_shared<PortMidiEventMBS>(m.status, m.data1, m.data2);
+    event = std::make_shared<PortMidiEventMBS>(m.status, m.data1, m.data2, m.timeMs);
     return 1;
 }
 

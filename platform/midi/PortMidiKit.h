@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 // The MIDI kit the program uses: the MIDI system, a device's description, an
@@ -37,16 +38,19 @@ public:
 
 class PortMidiEventMBS {
 public:
-    PortMidiEventMBS(int status, int data1, int data2);
+    PortMidiEventMBS(int status, int data1, int data2, std::uint32_t timestampMs = 0);
     // Bytes 0, 1 and 2 of the message.
     int Status() const { return status_; }
     int Data1() const { return data1_; }
     int Data2() const { return data2_; }
+    // When the message arrived, as midi::Message::timeMs; 0 when not known.
+    std::uint32_t Timestamp() const { return timestamp_; }
 
 private:
     int status_;
     int data1_;
     int data2_;
+    std::uint32_t timestamp_;
 };
 
 class PortMidiStreamMBS {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 #include <map>
+#include <optional>
 
 #include "EngineFixture.h"
 #include "engine/WindowFrame.h"
@@ -367,6 +368,39 @@ TEST_F(MidiTaps, OnlyNoteOnsOnChannelOneAreTapsAndVelocityZeroEndsTheEcho) {
     EXPECT_EQ(Module1::allnotes, 1);
     EXPECT_EQ(w().place[0], 0);
     EXPECT_TRUE(pressKey());  // keys are swallowed while MIDI is the input
+}
+
+TEST_F(MidiTaps, AMessageCountsFromWhenItArrivedNotWhenTheTickRunReadIt) {
+    startTest();
+    const Integer O = origin();
+    // Each message arrives 5 ms before the end of a tick, after that tick's
+    // last run; the next tick's run reads it. Its stamp is that arrival,
+    // made older by `olderMs`, or none.
+    struct Case { const char* what; Integer arrivalTick; std::optional<std::uint32_t> olderMs; const char* cell; };
+    const Case cases[] = {
+        {"too early when it arrived, though read in time", 199, 0, nullptr},
+        {"in time when it arrived", 200, 0, "-40"},
+        {"arrived in the tick before the run", 229, 0, "-11"},
+        {"no time given", 245, std::nullopt, "6"},
+        {"a time too old to trust", 265, 2500, "26"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        through(O + c.arrivalTick);
+        const auto arrivedMs = std::uint32_t(clock.nowMicros() / 1000 - 5);
+        const Integer played = w().notesplayedsofar;
+        ASSERT_TRUE(midiDevices.push(0, 144, 72, 90, c.olderMs ? arrivedMs - *c.olderMs : 0));
+        through(O + c.arrivalTick + 1);
+        EXPECT_EQ(midiDevices.waiting(0), 0) << "read by the next tick's run";
+        if (!c.cell) {
+            EXPECT_EQ(w().notesplayedsofar, played) << "not a tap";
+            continue;
+        }
+        EXPECT_EQ(key().Cell(row, 1).toStdString(), c.cell);
+        ++row;
+    }
+    EXPECT_EQ(w().notesplayedsofar, 4);
 }
 
 TEST_F(MidiTaps, WithoutEchoATapIsRecordedSilentlyAndAClosedStreamIsReopened) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,11 +142,13 @@ TEST_F(OpenKeys, PollAndReadTakeTheQueuedMessagesInTurn)
     EXPECT_EQ(event, nullptr) << "nothing read, nothing set";
 
     // A note-on, a note-on at velocity 0, a sysex start and a bare data byte
-    // (running status): all come through as the bytes that arrived.
-    struct Msg { int status, data1, data2; };
-    const Msg sent[] = {{144, 60, 100}, {144, 60, 0}, {0xF0, 0x7E, 0x7F}, {64, 90, 0}};
+    // (running status): all come through as the bytes that arrived, each
+    // with its arrival time (0: none; the largest 32-bit one as well).
+    struct Msg { int status, data1, data2; std::uint32_t timeMs; };
+    const Msg sent[] = {{144, 60, 100, 0}, {144, 60, 0, 5'000'123}, {0xF0, 0x7E, 0x7F, 4'294'967'295u},
+                        {64, 90, 0, 1}};
     for (const Msg& m : sent)
-        ASSERT_TRUE(fake.push(keys, m.status, m.data1, m.data2));
+        ASSERT_TRUE(fake.push(keys, m.status, m.data1, m.data2, m.timeMs));
 
     for (const Msg& m : sent) {
         ASSERT_EQ(s.Poll(), 1);
@@ -154,6 +157,7 @@ TEST_F(OpenKeys, PollAndReadTakeTheQueuedMessagesInTurn)
         EXPECT_EQ(event->Status(), m.status);
         EXPECT_EQ(event->Data1(), m.data1);
         EXPECT_EQ(event->Data2(), m.data2);
+        EXPECT_EQ(event->Timestamp(), m.timeMs);
     }
     auto last = event;
     EXPECT_EQ(s.Poll(), 0);
