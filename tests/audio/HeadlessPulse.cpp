@@ -23,12 +23,17 @@ bool waitFor(const std::function<bool()>& ready, int ms) {
 }
 }  // namespace
 
+QString HeadlessPulse::givenDir() { return qEnvironmentVariable("BEATLARK_TEST_PULSE_DIR"); }
+
 bool HeadlessPulse::installed() {
+    if (!givenDir().isEmpty()) return true;
     return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty();
 }
 
 HeadlessPulse::HeadlessPulse() = default;
+
+QString HeadlessPulse::serverDir() const { return given_.isEmpty() ? dir_.path() : given_; }
 
 HeadlessPulse::~HeadlessPulse() {
     stopRecording();
@@ -50,6 +55,12 @@ QProcessEnvironment HeadlessPulse::environment() const {
 }
 
 bool HeadlessPulse::start() {
+    if (!given_.isEmpty()) {
+        const QString socket = QDir(given_).filePath(QStringLiteral("native"));
+        if (!QFileInfo(socket).exists()) return false;
+        server_env_ = std::make_unique<ScopedEnv>("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+        return true;
+    }
     if (!dir_.isValid() || !QDir(dir_.path()).mkpath(QStringLiteral("run/pulse"))) return false;
     const QString socket = dir_.filePath(QStringLiteral("native"));
     server_.setProcessEnvironment(environment());
@@ -68,9 +79,10 @@ bool HeadlessPulse::start() {
     return true;
 }
 
-QString HeadlessPulse::rawFile() const { return dir_.filePath(QStringLiteral("monitor.raw")); }
+QString HeadlessPulse::rawFile() const { return QDir(serverDir()).filePath(QStringLiteral("monitor.raw")); }
 
 bool HeadlessPulse::startRecording() {
+    if (!given_.isEmpty()) return waitFor([&] { return recordedFrames() > 0; }, kStartMs);
     recorder_.setProcessEnvironment(environment());
     recorder_.setStandardOutputFile(rawFile());
     recorder_.start(QStringLiteral("parec"),

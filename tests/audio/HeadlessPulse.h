@@ -3,6 +3,13 @@
 // as the default sink, its monitor source recorded with parec. The server
 // lives in a fresh runtime folder, is found through PULSE_SERVER while the
 // object lives, and is stopped by its process id at the end.
+//
+// With BEATLARK_TEST_PULSE_DIR set, the server and its recorder were started
+// outside the test program (scripts/tsan-audio.sh does so) and are only used
+// here: the folder holds the server's socket `native` and parec's recording
+// `monitor.raw` of the null sink's monitor in the format below. The test
+// program then starts no process of its own, which a ThreadSanitizer build
+// needs: it cannot follow a fork of a process that runs threads.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -32,16 +39,21 @@ private:
 
 class HeadlessPulse {
 public:
-    static bool installed();  // pulseaudio and parec are on the PATH
+    // pulseaudio and parec are on the PATH, or a server started outside is
+    // given (BEATLARK_TEST_PULSE_DIR).
+    static bool installed();
 
     HeadlessPulse();
     ~HeadlessPulse();
-    // Starts the server and waits until it accepts clients.
+    // Starts the server and waits until it accepts clients (a server given
+    // from outside: checks that its socket is there).
     bool start();
 
     // Records the null sink's monitor, mono float at 44100 Hz, from now
     // until the object ends. Returns once the first data has arrived (a
-    // fresh null sink delivers its first block only after about 2 s).
+    // fresh null sink delivers its first block only after about 2 s). With
+    // a server given from outside, its recorder already runs: waits for
+    // its first data.
     bool startRecording();
     // Frames recorded so far.
     std::size_t recordedFrames() const;
@@ -50,9 +62,14 @@ public:
     std::vector<float> recording(std::size_t from, std::size_t count, int timeoutMs = 3000) const;
 
 private:
+    // The folder of a server started outside; empty when this object
+    // starts its own.
+    static QString givenDir();
+    QString serverDir() const;
     QProcessEnvironment environment() const;
     QString rawFile() const;
     void stopRecording();
+    const QString given_ = givenDir();
     QTemporaryDir dir_;
     QProcess server_;
     QProcess recorder_;
