@@ -1,9 +1,11 @@
 # Beatlark: `make run` sets up, builds and starts the program;
-# `make test` sets up, builds and runs every test headless.
+# `make test` sets up, builds and runs every test headless;
+# `make tsan` runs the sound engine's tests under ThreadSanitizer
+# (scripts/tsan-audio.sh, in build-tsan).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps test-deps configure build run test clean
+.PHONY: all deps test-deps configure build run test tsan clean
 
 all: build
 
@@ -25,6 +27,9 @@ run: build
 test: test-deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+tsan: test-deps
+	@scripts/tsan-audio.sh
 
 clean:
 	rm -rf $(BUILD)
