@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <pthread.h>
+#include <sched.h>
 #ifdef BEATLARK_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -10,55 +12,62 @@
 #include <pulse/pulseaudio.h>
 #endif
 
-#include <dirent.h>
-#include <sched.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <set>
-#include <vector>
 
 namespace audio {
+
+namespace {
+constexpr int kRealtimePriority = 60;  // what FluidSynth gives its own audio threads
+}  // namespace
+
+void raiseOwnPriority() noexcept {
+    thread_local bool raised = false;
+    if (raised) return;
+    raised = true;
+    int policy = SCHED_OTHER;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0 || policy != SCHED_OTHER) return;
+    param.sched_priority =
+        std::clamp(kRealtimePriority, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);  // refused without the right: stays as it is
+}
+
+void renderInterleaved(Renderer& renderer, RenderScratch& scratch, float* out, int frames, std::int64_t leadMicros,
+                       int rate) noexcept {
+    const int room = int(scratch.left.size());
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, room);
+        std::fill_n(scratch.left.data(), n, 0.f);
+        std::fill_n(scratch.right.data(), n, 0.f);
+        renderer.render(scratch.left.data(), scratch.right.data(), n,
+                        leadMicros + std::int64_t(done) * 1'000'000 / std::max(rate, 1));
+        for (int i = 0; i < n; ++i) {
+            out[2 * (done + i)] = scratch.left[std::size_t(i)];
+            out[2 * (done + i) + 1] = scratch.right[std::size_t(i)];
+        }
+        done += n;
+    }
+}
+
 namespace {
 
-// The threads of this process.
-std::set<long> threadIds() {
-    std::set<long> ids;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') ids.insert(std::strtol(e->d_name, nullptr, 10));
-        closedir(dir);
-    }
-    return ids;
-}
-
-// The threads a driver started that feed the device: FluidSynth raises its
-// own to real-time priority, but PulseAudio's client library moves the
-// sound to the server from a thread of its own, which a busy machine would
-// otherwise hold up. Where the system allows it, every thread the driver
-// started gets FluidSynth's priority; elsewhere they stay as they are.
-void raisePriority(const std::set<long>& before, fluid_settings_t* settings) {
-    int prio = 60;
-    fluid_settings_getint(settings, "audio.realtime-prio", &prio);
-    if (prio <= 0) return;
-    sched_param param{};
-    param.sched_priority = std::clamp(prio, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
-    for (long id : threadIds())
-        if (!before.count(id) && sched_getscheduler(pid_t(id)) == SCHED_OTHER)
-            sched_setscheduler(pid_t(id), SCHED_FIFO, &param);
-}
-
-// A stream through one of FluidSynth's drivers, in callback mode.
+// A stream through FluidSynth's ALSA driver in callback mode, on settings
+// of its own.
 class FluidStream final : public AudioStream {
 public:
-    FluidStream(RenderFn render, void* context) : render_(render), context_(context) {}
+    FluidStream(const StreamSpec& spec, Renderer& renderer) : spec_(spec), renderer_(renderer) {}
     ~FluidStream() override {
         if (driver_) delete_fluid_audio_driver(driver_);
+        if (settings_) delete_fluid_settings(settings_);
     }
-    bool open(fluid_settings_t* settings) {
-        const auto before = threadIds();
-        driver_ = new_fluid_audio_driver2(settings, &FluidStream::callback, this);
-        if (driver_) raisePriority(before, settings);
+    bool open() {
+        settings_ = new_fluid_settings();
+        if (!settings_) return false;
+        fluid_settings_setstr(settings_, "audio.driver", spec_.backend.c_str());
+        fluid_settings_setnum(settings_, "synth.sample-rate", spec_.rate);
+        fluid_settings_setint(settings_, "audio.period-size", spec_.periodFrames);
+        fluid_settings_setint(settings_, "audio.periods", spec_.periods);
+        driver_ = new_fluid_audio_driver2(settings_, &FluidStream::callback, this);
         return driver_ != nullptr;
     }
 
@@ -66,94 +75,101 @@ private:
     static int callback(void* data, int len, int, float*[], int nout, float* out[]) {
         auto* self = static_cast<FluidStream*>(data);
         if (nout < 2) return FLUID_FAILED;
-        self->render_(self->context_, out[0], out[1], len);
+        raiseOwnPriority();
+        std::fill_n(out[0], len, 0.f);
+        std::fill_n(out[1], len, 0.f);
+        self->renderer_.render(out[0], out[1], len, self->spec_.nominalLeadMicros());
+        self->renderer_.takeFlush();  // the driver keeps only its own periods: nothing further to drop
         return FLUID_OK;
     }
-    RenderFn render_;
-    void* context_;
+    StreamSpec spec_;
+    Renderer& renderer_;
+    fluid_settings_t* settings_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
 };
 
 #ifdef BEATLARK_HAVE_PULSE
-// A PulseAudio stream of our own. FluidSynth's PulseAudio driver keeps the
-// server's buffer one period long and renders on a thread apart from the
-// one that talks to the server, so on a busy machine the server runs dry.
-// Here the server asks for sound in the client library's own thread, which
-// renders it there: `periods` periods stay queued, and the server asks for
-// one more period whenever one has been played.
+// A PulseAudio stream of our own: the server asks for sound in the client
+// library's thread, which renders it there; `periods` periods stay queued
+// and the server asks for one more whenever one has been played. The lead
+// of every buffer is the stream's own latency report.
 class PulseStream final : public AudioStream {
 public:
-    PulseStream(RenderFn render, void* context) : render_(render), context_(context) {}
+    PulseStream(const StreamSpec& spec, Renderer& renderer)
+        : spec_(spec), renderer_(renderer), interleaved_(2 * std::size_t(std::max(spec.periodFrames, 4096))) {}
     ~PulseStream() override {
         if (!loop_) return;
         pa_threaded_mainloop_lock(loop_);
         if (stream_) {
+            pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
         }
-        if (context_pa_) pa_context_disconnect(context_pa_);
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+        }
         pa_threaded_mainloop_unlock(loop_);
         pa_threaded_mainloop_stop(loop_);
-        if (context_pa_) pa_context_unref(context_pa_);
+        if (context_) pa_context_unref(context_);
         pa_threaded_mainloop_free(loop_);
     }
-    bool open(fluid_settings_t* settings) {
-        double rate = 44100;
-        int period = 64, periods = 2;
-        fluid_settings_getnum(settings, "synth.sample-rate", &rate);
-        fluid_settings_getint(settings, "audio.period-size", &period);
-        fluid_settings_getint(settings, "audio.periods", &periods);
-        scratch_ = std::max(period, 4096);
-        left_.assign(std::size_t(scratch_), 0.f);
-        right_.assign(std::size_t(scratch_), 0.f);
+    bool open() {
         loop_ = pa_threaded_mainloop_new();
         if (!loop_) return false;
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
-        context_pa_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Beatlark", props);
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), spec_.name.c_str(), props);
         pa_proplist_free(props);
-        if (!context_pa_) return false;
-        pa_context_set_state_callback(context_pa_, &PulseStream::signal, loop_);
-        if (pa_context_connect(context_pa_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
-        const auto before = threadIds();
+        if (!context_) return false;
+        pa_context_set_state_callback(context_, &PulseStream::contextChanged, this);
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
         pa_threaded_mainloop_lock(loop_);
         if (pa_threaded_mainloop_start(loop_) < 0) {
             pa_threaded_mainloop_unlock(loop_);
             return false;
         }
-        raisePriority(before, settings);
         bool ok = waitContext();
         if (ok) {
-            const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(rate), 2};
-            stream_ = pa_stream_new(context_pa_, "Beatlark", &format, nullptr);
+            const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(spec_.rate), 2};
+            stream_ = pa_stream_new(context_, spec_.name.c_str(), &format, nullptr);
             ok = stream_ != nullptr;
         }
         if (ok) {
             const std::uint32_t frameBytes = 2 * sizeof(float);
             pa_buffer_attr attr{};
             attr.maxlength = std::uint32_t(-1);
-            attr.tlength = std::uint32_t(period * std::max(periods, 2)) * frameBytes;
+            attr.tlength = std::uint32_t(spec_.periodFrames * std::max(spec_.periods, 2)) * frameBytes;
             // No pre-buffering: after an underrun the server plays on at
-            // once, instead of waiting for a full buffer and playing every
-            // later frame that much later (it still replays what came late
-            // as far as the sink can rewind).
+            // once, and the stream keeps its timeline.
             attr.prebuf = 0;
-            attr.minreq = std::uint32_t(period) * frameBytes;
+            attr.minreq = std::uint32_t(spec_.periodFrames) * frameBytes;
             attr.fragsize = std::uint32_t(-1);
-            pa_stream_set_state_callback(stream_, &PulseStream::signalStream, loop_);
+            pa_stream_set_state_callback(stream_, &PulseStream::streamChanged, this);
             pa_stream_set_write_callback(stream_, &PulseStream::write, this);
-            int adjust = 1;
-            fluid_settings_getint(settings, "audio.pulseaudio.adjust-latency", &adjust);
-            const auto flags = pa_stream_flags_t(adjust ? PA_STREAM_ADJUST_LATENCY : 0);
+            const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                 PA_STREAM_INTERPOLATE_TIMING);
             ok = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0 && waitStream();
         }
+        ready_ = ok;
         pa_threaded_mainloop_unlock(loop_);
         return ok;
     }
 
 private:
-    static void signal(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
-    static void signalStream(pa_stream*, void* loop) { signal(nullptr, loop); }
+    // Both state callbacks run on the client library's thread. Once the
+    // stream is ready, a failed or ended state means the server went away.
+    static void contextChanged(pa_context* c, void* data) {
+        auto* self = static_cast<PulseStream*>(data);
+        if (self->ready_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) self->lost_.store(true, std::memory_order_release);
+        pa_threaded_mainloop_signal(self->loop_, 0);
+    }
+    static void streamChanged(pa_stream* s, void* data) {
+        auto* self = static_cast<PulseStream*>(data);
+        if (self->ready_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(s))) self->lost_.store(true, std::memory_order_release);
+        pa_threaded_mainloop_signal(self->loop_, 0);
+    }
     // With the loop's lock held: waits until the state is ready (true) or
     // has failed (false).
     template <typename State, typename Good>
@@ -165,41 +181,48 @@ private:
         return true;
     }
     bool waitContext() {
-        return waitReady([this] { return pa_context_get_state(context_pa_); }, PA_CONTEXT_READY,
+        return waitReady([this] { return pa_context_get_state(context_); }, PA_CONTEXT_READY,
                          [](pa_context_state_t s) { return PA_CONTEXT_IS_GOOD(s); });
     }
     bool waitStream() {
         return waitReady([this] { return pa_stream_get_state(stream_); }, PA_STREAM_READY,
                          [](pa_stream_state_t s) { return PA_STREAM_IS_GOOD(s); });
     }
+    // How long until the next frame written is heard: the stream's latency
+    // (what the server holds plus the sink's own), else the nominal lead.
+    std::int64_t lead(pa_stream* s) const {
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (pa_stream_get_latency(s, &latency, &negative) == 0 && !negative) return std::int64_t(latency);
+        return spec_.nominalLeadMicros();
+    }
     // The client library's thread, when the server has room for `bytes`.
     static void write(pa_stream* s, std::size_t bytes, void* data) {
         auto* self = static_cast<PulseStream*>(data);
+        raiseOwnPriority();
         constexpr std::size_t frameBytes = 2 * sizeof(float);
+        const std::size_t room = self->interleaved_.size() / 2;
         while (bytes >= frameBytes) {
-            void* buffer = nullptr;
-            std::size_t room = bytes;
-            if (pa_stream_begin_write(s, &buffer, &room) < 0 || !buffer) return;
-            const int frames = int(std::min(room / frameBytes, std::size_t(self->scratch_)));
-            std::fill_n(self->left_.data(), frames, 0.f);
-            std::fill_n(self->right_.data(), frames, 0.f);
-            self->render_(self->context_, self->left_.data(), self->right_.data(), frames);
-            auto* out = static_cast<float*>(buffer);
-            for (int i = 0; i < frames; ++i) {
-                out[2 * i] = self->left_[std::size_t(i)];
-                out[2 * i + 1] = self->right_[std::size_t(i)];
-            }
-            if (pa_stream_write(s, buffer, std::size_t(frames) * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+            const int frames = int(std::min(bytes / frameBytes, room));
+            renderInterleaved(self->renderer_, self->scratch_, self->interleaved_.data(), frames, self->lead(s),
+                              self->spec_.rate);
+            // Cancelled sounds may already sit in the server's buffer: it
+            // drops everything not yet played, and this buffer follows.
+            if (self->renderer_.takeFlush()) pa_operation_unref(pa_stream_flush(s, nullptr, nullptr));
+            if (pa_stream_write(s, self->interleaved_.data(), std::size_t(frames) * frameBytes, nullptr, 0,
+                                PA_SEEK_RELATIVE) < 0)
+                return;
             bytes -= std::size_t(frames) * frameBytes;
         }
     }
-    RenderFn render_;
-    void* context_;
-    int scratch_ = 4096;
-    std::vector<float> left_, right_;
+    StreamSpec spec_;
+    Renderer& renderer_;
+    RenderScratch scratch_;
+    std::vector<float> interleaved_;
     pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_pa_ = nullptr;
+    pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    std::atomic<bool> ready_{false};
 };
 #endif
 
@@ -216,14 +239,18 @@ struct SdlApi {
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
     decltype(&SDL_SetHintWithPriority) setHint = nullptr;
 
+    template <typename F>
+    static void look(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    }
     bool load() {
-        wasInit = reinterpret_cast<decltype(wasInit)>(dlsym(RTLD_DEFAULT, "SDL_WasInit"));
-        initSubSystem = reinterpret_cast<decltype(initSubSystem)>(dlsym(RTLD_DEFAULT, "SDL_InitSubSystem"));
-        openAudioDevice = reinterpret_cast<decltype(openAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_OpenAudioDevice"));
-        pauseAudioDevice = reinterpret_cast<decltype(pauseAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_PauseAudioDevice"));
-        closeAudioDevice = reinterpret_cast<decltype(closeAudioDevice)>(dlsym(RTLD_DEFAULT, "SDL_CloseAudioDevice"));
-        quitSubSystem = reinterpret_cast<decltype(quitSubSystem)>(dlsym(RTLD_DEFAULT, "SDL_QuitSubSystem"));
-        setHint = reinterpret_cast<decltype(setHint)>(dlsym(RTLD_DEFAULT, "SDL_SetHintWithPriority"));
+        look(wasInit, "SDL_WasInit");
+        look(initSubSystem, "SDL_InitSubSystem");
+        look(openAudioDevice, "SDL_OpenAudioDevice");
+        look(pauseAudioDevice, "SDL_PauseAudioDevice");
+        look(closeAudioDevice, "SDL_CloseAudioDevice");
+        look(quitSubSystem, "SDL_QuitSubSystem");
+        look(setHint, "SDL_SetHintWithPriority");
         return wasInit && initSubSystem && openAudioDevice && pauseAudioDevice && closeAudioDevice && quitSubSystem &&
                setHint;
     }
@@ -231,7 +258,7 @@ struct SdlApi {
 
 class SdlStream final : public AudioStream {
 public:
-    SdlStream(RenderFn render, void* context) : render_(render), context_(context) {}
+    SdlStream(const StreamSpec& spec, Renderer& renderer) : spec_(spec), renderer_(renderer) {}
     ~SdlStream() override {
         if (device_) {
             sdl_.pauseAudioDevice(device_, 1);
@@ -239,42 +266,34 @@ public:
             --openDevices_;
         }
     }
-    bool open(fluid_settings_t* settings) {
+    bool open() {
         if (!sdl_.load()) return false;
         // SDL picks its own backend when its audio starts; start it afresh so
         // a sound server that has come up since the last attempt is found
         // (only when it was started here and no device of ours is open).
-        static bool startedHere = false;
-        if (startedHere && openDevices_ == 0 && sdl_.wasInit(SDL_INIT_AUDIO)) sdl_.quitSubSystem(SDL_INIT_AUDIO);
+        if (startedHere_ && openDevices_ == 0 && sdl_.wasInit(SDL_INIT_AUDIO)) sdl_.quitSubSystem(SDL_INIT_AUDIO);
         if (!sdl_.wasInit(SDL_INIT_AUDIO)) {
             // SDL would otherwise take SIGINT and SIGTERM for itself and turn
             // them into events nobody reads, and the program could not be
             // ended; the program handles them itself.
             sdl_.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
             if (sdl_.initSubSystem(SDL_INIT_AUDIO) != 0) return false;
-            startedHere = true;
+            startedHere_ = true;
         }
-        double rate = 44100;
-        int period = 64;
-        fluid_settings_getnum(settings, "synth.sample-rate", &rate);
-        fluid_settings_getint(settings, "audio.period-size", &period);
         int frames = 1;
-        while (frames < period) frames *= 2;  // SDL wants a power of two
+        while (frames < spec_.periodFrames) frames *= 2;  // SDL wants a power of two
         SDL_AudioSpec want{};
-        want.freq = static_cast<int>(rate);
+        want.freq = spec_.rate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = static_cast<Uint16>(frames);
         want.callback = &SdlStream::callback;
         want.userdata = this;
         SDL_AudioSpec got{};
-        // Scratch room before the device exists, so the audio thread never
-        // sees it change; the callback renders any larger request in parts.
-        left_.assign(8192, 0.f);
-        right_.assign(8192, 0.f);
         // No changes allowed: SDL converts, so the callback sees our format.
         device_ = sdl_.openAudioDevice(nullptr, 0, &want, &got, 0);
         if (!device_) return false;
+        lead_ = 2 * std::int64_t(frames) * 1'000'000 / spec_.rate;
         ++openDevices_;
         sdl_.pauseAudioDevice(device_, 0);
         return true;
@@ -283,55 +302,43 @@ public:
 private:
     static void callback(void* data, Uint8* stream, int bytes) {
         auto* self = static_cast<SdlStream*>(data);
-        auto* out = reinterpret_cast<float*>(stream);
-        int total = bytes / static_cast<int>(2 * sizeof(float));
-        const int room = static_cast<int>(self->left_.size());
-        while (total > 0) {
-            const int n = std::min(total, room);
-            std::fill_n(self->left_.data(), n, 0.f);
-            std::fill_n(self->right_.data(), n, 0.f);
-            self->render_(self->context_, self->left_.data(), self->right_.data(), n);
-            for (int i = 0; i < n; ++i) {
-                out[2 * i] = self->left_[i];
-                out[2 * i + 1] = self->right_[i];
-            }
-            out += 2 * n;
-            total -= n;
-        }
+        raiseOwnPriority();
+        renderInterleaved(self->renderer_, self->scratch_, reinterpret_cast<float*>(stream),
+                          bytes / int(2 * sizeof(float)), self->lead_, self->spec_.rate);
+        self->renderer_.takeFlush();  // SDL keeps only its own buffer: nothing further to drop
     }
-    static inline int openDevices_ = 0;  // user-interface thread only
+    // The thread that opens and closes streams only.
+    static inline int openDevices_ = 0;
+    static inline bool startedHere_ = false;
     SdlApi sdl_;
-    RenderFn render_;
-    void* context_;
+    StreamSpec spec_;
+    Renderer& renderer_;
+    RenderScratch scratch_;
+    std::int64_t lead_ = 0;
     SDL_AudioDeviceID device_ = 0;
-    std::vector<float> left_, right_;
 };
+
+template <typename Stream>
+std::unique_ptr<AudioStream> opened(const StreamSpec& spec, Renderer& renderer) {
+    auto stream = std::make_unique<Stream>(spec, renderer);
+    if (stream->open()) return stream;
+    return nullptr;
+}
 
 }  // namespace
 
-std::unique_ptr<AudioStream> openStream(fluid_settings_t* settings, const std::string& backend,
-                                        RenderFn render, void* context) {
-    if (backend == "sdl2") {
-        auto stream = std::make_unique<SdlStream>(render, context);
-        if (stream->open(settings)) return stream;
-        return nullptr;
-    }
+std::unique_ptr<AudioStream> openStream(const StreamSpec& spec, Renderer& renderer) {
+    if (spec.backend == "sdl2") return opened<SdlStream>(spec, renderer);
 #ifdef BEATLARK_HAVE_PULSE
-    if (backend == "pulseaudio") {
-        auto stream = std::make_unique<PulseStream>(render, context);
-        if (stream->open(settings)) return stream;
-        return nullptr;
-    }
+    if (spec.backend == "pulseaudio") return opened<PulseStream>(spec, renderer);
 #endif
-    if (fluid_settings_setstr(settings, "audio.driver", backend.c_str()) != FLUID_OK) return nullptr;
 #ifdef BEATLARK_HAVE_ALSA
     // ALSA decides once per process whether its default device is the sound
     // server; read its configuration afresh so each attempt sees the present.
-    if (backend == "alsa") snd_config_update_free_global();
+    if (spec.backend == "alsa") snd_config_update_free_global();
 #endif
-    auto stream = std::make_unique<FluidStream>(render, context);
-    if (stream->open(settings)) return stream;
-    return nullptr;
+    if (spec.backend != "alsa") return nullptr;
+    return opened<FluidStream>(spec, renderer);
 }
 
 }  // namespace audio

@@ -1,67 +1,61 @@
 #pragma once
-// Mixes decoded clips into the output stream, several at once.
+// Mixes decoded clips into a stream, several at once: the clips' part of
+// the output (SoundSchedule says when each starts).
 //
-// Two threads use it: the user-interface thread calls play() and collect();
-// the audio thread calls mix(). They meet only in two lock-free rings: one
-// carries clips to start, the other carries finished clips back, so the
-// last reference to a clip is always dropped on the user-interface thread
-// and the audio thread never frees memory.
+// The user-interface thread holds every clip it hands over (hold()) until
+// the render thread gives it back, finished or never started, on a
+// lock-free ring (collect()): the last reference to a clip is always
+// dropped on the user-interface thread, and the render thread never frees
+// memory.
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
+
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/SoundSchedule.h"
 #include "platform/audio/SpscQueue.h"
-#include "platform/audio/StreamClock.h"
 
 namespace audio {
 
 class ClipMixer {
 public:
     static constexpr int kVoices = 32;
-    static constexpr std::int64_t kNow = std::numeric_limits<std::int64_t>::min();  // no due moment: start with the next buffer
+    // Clips held at once: every event the schedule can hold, plus the voices.
+    static constexpr std::size_t kMaxHeld = SoundSchedule::kCapacity + kVoices;
 
     ClipMixer();
 
-    // User-interface thread. Queues one more playing of the clip, to start
-    // at the stream frame of moment `dueMicros` (at once when that frame has
-    // been rendered already, or for kNow); false when the queue is full or
-    // the clip is empty (nothing will sound).
-    bool play(std::shared_ptr<const Clip> clip, std::int64_t dueMicros = kNow);
-    // User-interface thread. Releases clips the audio thread has finished.
+    // User-interface thread. Keeps the clip alive until it comes back and
+    // returns the pointer to hand over; nullptr for an empty clip or when
+    // kMaxHeld are held already (nothing will sound).
+    const Clip* hold(std::shared_ptr<const Clip> clip);
+    // User-interface thread. `clip` was held but could not be handed over.
+    void unhold(const Clip* clip);
+    // User-interface thread. Releases the clips the render thread is done with.
     void collect();
-    // User-interface thread. Clips queued or sounding, not yet collected.
+    // User-interface thread. Clips handed over and not yet given back.
     std::size_t held() const { return held_.size(); }
 
-    // Audio thread. Starts the queued clips (at the first frame of this
-    // buffer, or at their due frames) and adds every sounding clip into
-    // left/right. `firstFrame` is this buffer's first stream frame.
-    void mix(float* left, float* right, int frames, std::int64_t firstFrame = 0,
-             const StreamClock& clock = {}) noexcept;
-    // Any thread. Scheduled clips that started after their due frame.
-    long lateStarts() const { return late_.load(std::memory_order_relaxed); }
+    // Render thread: the part SoundSchedule drives.
+    bool apply(const SoundEvent& e) noexcept;
+    void renderSpan(float* left, float* right, int frames) noexcept;
+    void cancel() noexcept;  // every voice ends
+    void release(const SoundEvent& e) noexcept;
 
 private:
     struct Voice {
         const Clip* clip = nullptr;
         std::size_t pos = 0;  // next frame
-        std::int64_t wait = 0;  // frames of silence before the first
     };
-    struct Start {
-        const Clip* clip = nullptr;
-        std::int64_t dueMicros = kNow;
-    };
-    void start(const Clip* clip, std::int64_t wait) noexcept;
     void finish(Voice& v) noexcept;
 
     std::array<Voice, kVoices> voices_{};
-    SpscQueue<Start, 256> starts_;
-    SpscQueue<const Clip*, 512> finished_;  // room for every start plus every voice
+    static constexpr std::size_t kReturnRing = 2048;
+    static_assert(kReturnRing >= kMaxHeld, "every clip held has a place to come back");
+    SpscQueue<const Clip*, kReturnRing> finished_;
     std::vector<std::shared_ptr<const Clip>> held_;
-    std::atomic<long> late_{0};
 };
 
 }  // namespace audio

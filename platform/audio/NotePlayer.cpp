@@ -8,14 +8,10 @@ void NotePlayer::setInstrument(int instrument) {
 
 void NotePlayer::PlayNote(int note, int velocity) { audio::output().playNote(note, velocity); }
 
-void NotePlayer::allNotesOff() {
-    for (int n = 0; n <= 127; ++n) PlayNote(n, 0);
-}
+void NotePlayer::allNotesOff() { audio::output().allNotesOff(); }
 
 void NotePlayer::PlayNoteAt(int note, int velocity, std::int64_t dueMicros) {
     audio::output().playNoteAt(note, velocity, dueMicros);
 }
 
-void NotePlayer::allNotesOffAt(std::int64_t dueMicros) {
-    for (int n = 0; n <= 127; ++n) PlayNoteAt(n, 0, dueMicros);
-}
+void NotePlayer::allNotesOffAt(std::int64_t dueMicros) { audio::output().allNotesOffAt(dueMicros); }

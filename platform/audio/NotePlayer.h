@@ -9,9 +9,9 @@ public:
     int Instrument() const { return instrument_; }
     // Velocity 0 ends the note.
     void PlayNote(int note, int velocity);
-    // Velocity 0 to every note number 0..127, in ascending order.
+    // Velocity 0 to every note number 0..127 (one event for the output).
     void allNotesOff();
-    // The same, due at a moment of the monotonic clock (microseconds): for
+    // The same, heard at a moment of the monotonic clock (microseconds): for
     // the notes that sound at known ticks.
     void PlayNoteAt(int note, int velocity, std::int64_t dueMicros);
     void allNotesOffAt(std::int64_t dueMicros);

@@ -33,7 +33,7 @@ StereoBuffer OfflineRenderer::render(std::int64_t frames) {
         const std::int64_t stop = next == events_.end() ? end : std::min(end, next->first);
         const int n = static_cast<int>(stop - position_);
         engine_.render(out.left.data() + done, out.right.data() + done, n);
-        done += n;
+        done += std::size_t(n);
         position_ = stop;
     }
     return out;

@@ -57,6 +57,8 @@ void RecordingOutput::playClipAt(const std::shared_ptr<const audio::Clip>& clip,
     events_.push_back(e);
 }
 
+void RecordingOutput::cancelScheduled() { cancels_.push_back(clock_ ? clock_() : 0); }
+
 std::vector<int> RecordingOutput::notesOn() const { return pick(events_, isNoteOn, valueOf); }
 std::vector<int> RecordingOutput::notesOff() const { return pick(events_, isNoteOff, valueOf); }
 std::vector<int> RecordingOutput::instruments() const { return pick(events_, isInstrument, valueOf); }

@@ -34,9 +34,13 @@ public:
     void playClip(const std::shared_ptr<const audio::Clip>& clip) override;
     void playNoteAt(int note, int velocity, std::int64_t dueMicros) override;
     void playClipAt(const std::shared_ptr<const audio::Clip>& clip, std::int64_t dueMicros) override;
+    void cancelScheduled() override;
+    std::int64_t leadMicros() const override { return lead_; }
     void wake() override { ++wakes_; }
 
     void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+    // What leadMicros() answers (0 unless set).
+    void setLead(std::int64_t micros) { lead_ = micros; }
     void clear() { events_.clear(); }
 
     const std::vector<Event>& events() const { return events_; }
@@ -54,11 +58,15 @@ public:
     std::vector<std::optional<std::int64_t>> clipDues() const;
     std::vector<std::optional<std::int64_t>> noteOnDues() const;
     int wakes() const { return wakes_; }
+    // The moments cancelScheduled() was called at, in order.
+    const std::vector<std::int64_t>& cancels() const { return cancels_; }
 
 private:
     Event stamped(Event e) const;
     std::function<std::int64_t()> clock_;
     std::vector<Event> events_;
+    std::vector<std::int64_t> cancels_;
+    std::int64_t lead_ = 0;
     int wakes_ = 0;
 };
 

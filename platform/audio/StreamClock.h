@@ -1,10 +1,13 @@
 #pragma once
-// Where a moment on the monotonic clock falls in the output stream.
+// Which frame of an output stream is heard at a moment of the monotonic
+// clock.
 //
-// The audio thread tells the clock, at the start of every buffer, which
-// stream frame the buffer begins with and when it is rendered. A buffer is
-// rendered a fairly fixed lead before it is heard, plus however late the
-// audio thread ran; the earliest renderings mark the lead. The device need
+// The render thread tells the clock, at the start of every buffer, which
+// stream frame the buffer begins with, when it is rendered and how long the
+// stream says it takes from there until that frame is heard (its lead).
+// Rendering plus lead is when the frame is heard, give or take how late the
+// render thread ran and how stale the stream's report is; the earliest of
+// these moments mark the line. The device need
 // not play exactly kEngineRate frames a second of the monotonic clock (the
 // PulseAudio null sink here plays 0.2 % faster), so the clock fits a line
 // through the earliest rendering of each twentieth of a second over the
@@ -13,9 +16,14 @@
 // stream held back at its start, or playing later after an underrun),
 // starts the line afresh from there, at the rate found so far. A shorter
 // late stretch is the audio thread being held up, while the stream plays
-// on: the line stays. A sound due at moment t then starts at frameAt(t): as
-// far from every other scheduled sound as the moments are, to the sample,
-// however late each buffer was rendered. Audio thread only.
+// on: the line stays. A sound due at moment t then starts at frameAt(t):
+// heard at t and as far from every other scheduled sound as the moments
+// are, to the sample, however late each buffer was rendered. Render thread
+// only.
+//
+// Offline (tests, the offline renderer) the clock can be exact instead:
+// frame f is heard at origin + f / kEngineRate seconds, so tick t of the
+// tick counter is frame 735 t from an origin on a tick.
 #include <array>
 #include <cstdint>
 
@@ -35,11 +43,27 @@ public:
     // The stream (re)starts: frames count from 0 again.
     void restart() noexcept {
         started_ = false;
+        exact_ = false;
         rate_ = kNominal;
     }
+    // The stream's timeline jumped (what the server held was dropped): the
+    // line starts afresh at the next buffer, keeping the rate found so far.
+    void jumped() noexcept {
+        if (!exact_) started_ = false;
+    }
+    // Frame 0 is heard at `originMicros`, every frame 1/kEngineRate s after
+    // the one before; renderings no longer move the line.
+    void setExact(std::int64_t originMicros) noexcept {
+        exact_ = started_ = true;
+        slope_ = rate_ = kNominal;
+        origin_ = double(originMicros);
+    }
 
-    // A buffer whose first frame is `frame` is being rendered at `nowMicros`.
-    void rendering(std::int64_t frame, std::int64_t nowMicros) noexcept {
+    // A buffer whose first frame is `frame` is being rendered at
+    // `nowMicros`; the stream says that frame is heard `leadMicros` later.
+    void rendering(std::int64_t frame, std::int64_t nowMicros, std::int64_t leadMicros = 0) noexcept {
+        if (exact_) return;
+        nowMicros += leadMicros;
         const Point p{double(frame), double(nowMicros)};
         if (!started_ || p.y < at(p.x) - kEarlyMicros) startAfresh(p, nowMicros);
         if (!bucketUsed_ || offset(p) < offset(earliest_)) earliest_ = p;
@@ -59,7 +83,7 @@ public:
     }
 
     bool started() const noexcept { return started_; }
-    // The stream frame heard at moment `micros`, plus the stream's lead.
+    // The stream frame heard at moment `micros`.
     std::int64_t frameAt(std::int64_t micros) const noexcept {
         const double f = (double(micros) - origin_) / slope_;
         return std::int64_t(f >= 0 ? f + 0.5 : f - 0.5);
@@ -67,7 +91,7 @@ public:
 
 private:
     struct Point {
-        double x = 0, y = 0;  // frame, render moment
+        double x = 0, y = 0;  // frame, the moment it is heard
     };
     static constexpr double kNominal = 1e6 / kEngineRate;  // microseconds a frame
     static double offset(const Point& p) { return p.y - kNominal * p.x; }
@@ -121,13 +145,14 @@ private:
         origin_ = mean.y - slope * mean.x + lowest;
     }
     bool started_ = false;
+    bool exact_ = false;
     std::array<Point, kBuckets> points_{};
     std::size_t next_ = 0;
     int lateBuckets_ = 0;  // in a row, each all rendered more than kLateMicros after the line
     Point earliest_;
     bool bucketUsed_ = false;
     std::int64_t bucketStart_ = 0;
-    double origin_ = 0;  // the render moment of frame 0, microseconds
+    double origin_ = 0;  // the moment frame 0 is heard, microseconds
     double slope_ = kNominal;
     double rate_ = kNominal;  // microseconds a frame, as last fitted on this stream
 };

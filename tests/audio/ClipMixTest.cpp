@@ -2,6 +2,7 @@
 // always given back to the user-interface thread when done.
 #include "platform/audio/ClipMixer.h"
 #include "platform/audio/OfflineRenderer.h"
+#include "platform/audio/SoundSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,29 @@ TEST(ClipMix, ClipAtAnotherRateIsConvertedBeforePlaying) {
     EXPECT_EQ(out.left[250], 0.f);
 }
 
-TEST(ClipMix, MoreClicksThanVoicesKeepTheNewestAndReleaseEveryClip) {
+// One stream's clips: the schedule that queues them and the mixer that
+// plays them, on an exact clock (frame f is heard at f / 44100 s).
+struct ClipLane {
+    ClipLane() { clock.setExact(0); }
+    bool play(std::shared_ptr<const Clip> c, std::int64_t due = audio::kNow) {
+        const Clip* held = mixer.hold(std::move(c));
+        if (!held) return false;
+        if (schedule.push({audio::SoundEvent::Kind::Clip, 0, 0, held, due, 0})) return true;
+        mixer.unhold(held);
+        return false;
+    }
+    void mix(float* l, float* r, int frames) {
+        schedule.render(mixer, l, r, frames, frame, clock, 0);
+        frame += frames;
+    }
+    audio::SoundSchedule schedule;
     audio::ClipMixer mixer;
+    audio::StreamClock clock;
+    std::int64_t frame = 0;
+};
+
+TEST(ClipMix, MoreClicksThanVoicesKeepTheNewestAndReleaseEveryClip) {
+    ClipLane lane;
     std::weak_ptr<const Clip> watch;
     std::vector<float> l(64), r(64);
     {
@@ -61,37 +83,37 @@ TEST(ClipMix, MoreClicksThanVoicesKeepTheNewestAndReleaseEveryClip) {
         for (int i = 0; i < count; ++i) {
             auto c = flat(1.f, 1000 - i);
             if (i == 0) watch = c;
-            ASSERT_TRUE(mixer.play(c));
+            ASSERT_TRUE(lane.play(c));
         }
-        mixer.mix(l.data(), r.data(), 64);
+        lane.mix(l.data(), r.data(), 64);
         EXPECT_FLOAT_EQ(l[0], float(audio::ClipMixer::kVoices));
     }
-    mixer.collect();
+    lane.mixer.collect();
     EXPECT_TRUE(watch.expired()) << "a clip that gave way was not released";
-    for (int i = 0; i < 20; ++i) mixer.mix(l.data(), r.data(), 64);
-    mixer.collect();
-    EXPECT_EQ(mixer.held(), 0u);
-    EXPECT_FALSE(mixer.play(std::make_shared<Clip>())) << "an empty clip is not queued";
-    EXPECT_FALSE(mixer.play(nullptr));
+    for (int i = 0; i < 20; ++i) lane.mix(l.data(), r.data(), 64);
+    lane.mixer.collect();
+    EXPECT_EQ(lane.mixer.held(), 0u);
+    EXPECT_FALSE(lane.play(std::make_shared<Clip>())) << "an empty clip is not queued";
+    EXPECT_FALSE(lane.play(nullptr));
 }
 
 TEST(ClipMix, HandOverBetweenThreadsLosesNothingAndReleasesEverything) {
-    // The user-interface thread plays clips while an audio thread mixes them:
+    // The user-interface thread plays clips while a render thread mixes them:
     // every sample of every clip arrives once, and every clip is let go.
-    audio::ClipMixer mixer;
+    ClipLane lane;
     std::atomic<bool> stop{false};
     double mixed = 0;
-    std::thread audioThread([&] {
+    std::thread renderThread([&] {
         std::vector<float> l(64), r(64);
         while (!stop.load()) {
             std::fill(l.begin(), l.end(), 0.f);
-            mixer.mix(l.data(), r.data(), 64);
+            lane.mix(l.data(), r.data(), 64);
             for (float v : l) mixed += v;
             std::this_thread::yield();
         }
         for (int i = 0; i < 100; ++i) {  // play out what is left
             std::fill(l.begin(), l.end(), 0.f);
-            mixer.mix(l.data(), r.data(), 64);
+            lane.mix(l.data(), r.data(), 64);
             for (float v : l) mixed += v;
         }
     });
@@ -101,35 +123,48 @@ TEST(ClipMix, HandOverBetweenThreadsLosesNothingAndReleasesEverything) {
         auto c = flat(1.f, 16 + i % 40);
         last = c;
         // At most as many in flight as there are voices, so none gives way.
-        while (mixer.held() >= std::size_t(audio::ClipMixer::kVoices)) {
+        while (lane.mixer.held() >= std::size_t(audio::ClipMixer::kVoices)) {
             std::this_thread::yield();
-            mixer.collect();
+            lane.mixer.collect();
         }
-        ASSERT_TRUE(mixer.play(c));
+        ASSERT_TRUE(lane.play(c));
         expected += double(c->frames());
         if (i % 5 == 0) std::this_thread::yield();
     }
-    // However long a busy machine keeps the audio thread waiting.
+    // However long a busy machine keeps the render thread waiting.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (mixer.held() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    while (lane.mixer.held() > 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        mixer.collect();
+        lane.mixer.collect();
     }
     stop = true;
-    audioThread.join();
-    mixer.collect();
-    EXPECT_EQ(mixer.held(), 0u);
+    renderThread.join();
+    lane.mixer.collect();
+    EXPECT_EQ(lane.mixer.held(), 0u);
     EXPECT_TRUE(last.expired());
     EXPECT_EQ(mixed, expected);
 }
 
-TEST(ClipMix, FullQueueRefusesWithoutHolding) {
-    audio::ClipMixer mixer;  // nothing mixes: the queue fills up
-    const auto c = flat(1.f, 10);
+TEST(ClipMix, AFullQueueDropsTheNewestCountsItAndPlaysTheRestInOrder) {
+    // Nothing renders while the queue fills: every clip is due at its own
+    // frame, one frame long, at a level that names it.
+    ClipLane lane;
+    const int asked = int(audio::SoundSchedule::kCapacity) + 5;
+    std::vector<std::shared_ptr<const Clip>> clips;
     int accepted = 0;
-    for (int i = 0; i < 1000; ++i) accepted += mixer.play(c) ? 1 : 0;
-    EXPECT_EQ(accepted, 256);
-    EXPECT_EQ(mixer.held(), 256u);
+    for (int i = 0; i < asked; ++i) {
+        clips.push_back(flat(float(i + 1), 1));
+        // Frame 2i is heard at 2i / 44100 s.
+        accepted += lane.play(clips.back(), std::int64_t(2 * i) * 1'000'000 / audio::kEngineRate + 1) ? 1 : 0;
+    }
+    EXPECT_EQ(accepted, int(audio::SoundSchedule::kCapacity));
+    EXPECT_EQ(lane.schedule.dropped(), 5);
+    std::vector<float> l(std::size_t(2 * asked + 64)), r(l.size());
+    lane.mix(l.data(), r.data(), int(l.size()));
+    for (int i = 0; i < int(audio::SoundSchedule::kCapacity); ++i) ASSERT_EQ(l[std::size_t(2 * i)], float(i + 1)) << i;
+    for (std::size_t f = 2 * audio::SoundSchedule::kCapacity; f < l.size(); ++f) ASSERT_EQ(l[f], 0.f) << f;
+    lane.mixer.collect();
+    EXPECT_EQ(lane.mixer.held(), 0u);
 }
 
 }  // namespace

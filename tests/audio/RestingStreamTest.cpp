@@ -37,14 +37,14 @@ TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
     // The next sound opens it again and is heard.
     const std::size_t from = pulse.recordedFrames();
     engine.playClip(flat(0.5f, audio::kEngineRate / 10));
-    EXPECT_TRUE(engine.streaming());
+    EXPECT_TRUE(waitUntil([&] { return engine.streaming(); }, 5000)) << "the next sound did not open the streams";
     const auto recorded = pulse.recording(from, audio::kEngineRate, 20000);
     EXPECT_GE(audio::peak(recorded, 0, recorded.size()), 0.3f) << "the sound after the rest was not heard";
 
     // Arming a test opens it before the first click.
     ASSERT_TRUE(waitUntil([&] { return !engine.streaming(); }, 8000));
     engine.wake();
-    EXPECT_TRUE(engine.streaming());
+    EXPECT_TRUE(waitUntil([&] { return engine.streaming(); }, 5000)) << "arming a test did not open the streams";
 }
 
 }  // namespace

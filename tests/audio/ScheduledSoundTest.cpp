@@ -1,6 +1,7 @@
-// Sounds due at known moments start at those moments' frames of the stream,
-// however late each buffer is rendered and each request is made; immediate
-// sounds still start with the next buffer.
+// Sounds handed over ahead of their moments are heard at those moments, to
+// the frame of the stream, however late each buffer is rendered; a sound
+// asked for too late starts at once; immediate sounds start with the next
+// buffer; a cancel leaves silence.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +13,6 @@
 namespace {
 
 using audio::kEngineRate;
-using audio::kScheduleDelayMicros;
 using Engine = audio::SynthEngine;
 
 constexpr int kBuffer = 64;
@@ -57,13 +57,13 @@ private:
     std::uniform_int_distribution<std::int64_t> late_;
 };
 
-// Asks for each sound once the clock is `lateMicros` past its due moment,
-// as the test tick asks up to a run after a beat's tick.
-std::function<void(Engine&, std::int64_t)> askWhenDue(std::vector<std::int64_t> dues, std::vector<std::int64_t> late,
-                                                      std::function<void(Engine&, std::int64_t)> ask) {
+// Asks for each sound once the clock has come within `ahead` of its moment
+// (negative: that long after it), as the test tick hands sounds over.
+std::function<void(Engine&, std::int64_t)> askAhead(std::vector<std::int64_t> dues, std::vector<std::int64_t> ahead,
+                                                    std::function<void(Engine&, std::int64_t)> ask) {
     auto next = std::make_shared<std::size_t>(0);
     return [=](Engine& e, std::int64_t now) {
-        while (*next < dues.size() && dues[*next] + late[*next % late.size()] <= now) {
+        while (*next < dues.size() && dues[*next] - ahead[*next % ahead.size()] <= now) {
             ask(e, dues[*next]);
             ++*next;
         }
@@ -81,38 +81,31 @@ std::vector<std::int64_t> beats(int count, std::int64_t periodMicros) {
     return v;
 }
 
-std::int64_t framesOf(std::int64_t micros) { return (micros * kEngineRate + 500'000) / 1'000'000; }
+// The frame heard at a moment: the buffers are rendered on their nominal
+// moments or later, so the earliest ones put frame f at kStart + f / rate.
+std::int64_t frameOf(std::int64_t micros) { return ((micros - kStart) * kEngineRate + 500'000) / 1'000'000; }
 
-TEST(ScheduledSound, ClicksStartTheirDueMomentsApartToTheSample) {
+TEST(ScheduledSound, ClicksAreHeardAtTheirMomentsToTheSample) {
     const auto dues = beats(8, 333'333);
-    // Asked anywhere from at once to 10 ms after the beat, rendered up to 3 ms late.
+    // Handed over 5 to 45 ms ahead, rendered up to 3 ms late.
     JitteryStream s(false);
-    const auto out = s.run(kSettleBuffers + 2000, askWhenDue(dues, {0, 9700, 4100, 2000, 7300, 500, 10'000, 6000},
+    const auto out = s.run(kSettleBuffers + 2000, askAhead(dues, {45'000, 5'000, 20'000, 33'000, 9'000, 12'000, 40'000, 6'000},
                                             [](Engine& e, std::int64_t due) { e.playClipAt(click(), due); }));
     const auto found = audio::onsets(out, 0.1f, 100);
     ASSERT_EQ(found.size(), dues.size());
-    for (std::size_t i = 1; i < found.size(); ++i)
-        EXPECT_NEAR(double(found[i] - found[0]), double(framesOf(dues[i] - dues[0])), 1.0) << "click " << i;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_NEAR(double(found[i]), double(frameOf(dues[i])), 2.0) << "click " << i;
     EXPECT_EQ(s.engine->lateStarts(), 0);
-    // The delay: the first click sounds kScheduleDelayMicros after its
-    // moment, counted from the stream's earliest buffer (rendered on time or
-    // up to 3 ms late).
-    const double firstMs = double(found[0]) * 1000.0 / kEngineRate - double(dues[0] - kStart) / 1000.0;
-    EXPECT_GE(firstMs, kScheduleDelayMicros / 1000.0 - 3.1);
-    EXPECT_LE(firstMs, kScheduleDelayMicros / 1000.0 + 0.1);
 }
 
 TEST(ScheduledSound, ATooLateRequestStartsAtOnceAndIsCounted) {
     JitteryStream s(false, 0);
     const std::int64_t due = kStart + 50'000;
-    std::int64_t askedAt = 0;
-    const auto out = s.run(200, askWhenDue({due}, {kScheduleDelayMicros + 20'000}, [&](Engine& e, std::int64_t d) {
-                               askedAt = framesOf(d + kScheduleDelayMicros + 20'000 - kStart);
-                               e.playClipAt(click(), d);
-                           }));
+    const auto out = s.run(200, askAhead({due}, {-20'000}, [](Engine& e, std::int64_t d) { e.playClipAt(click(), d); }));
     const auto found = audio::onsets(out, 0.1f, 100);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_GE(std::int64_t(found[0]), askedAt - kBuffer);
+    const std::int64_t askedAt = frameOf(due + 20'000);
+    EXPECT_GE(std::int64_t(found[0]), askedAt);
     EXPECT_LE(std::int64_t(found[0]), askedAt + kBuffer);
     EXPECT_EQ(s.engine->lateStarts(), 1);
 }
@@ -128,6 +121,27 @@ TEST(ScheduledSound, ImmediateSoundsStartWithTheNextBuffer) {
     EXPECT_EQ(found[0], std::size_t(40 * kBuffer));
 }
 
+TEST(ScheduledSound, ACancelLeavesSilenceAndLaterSoundsStillPlay) {
+    JitteryStream s(false);
+    const std::int64_t due = kSettled;
+    int buffer = 0;
+    const auto out = s.run(kSettleBuffers + 1000, [&](Engine& e, std::int64_t now) {
+        if (buffer == kSettleBuffers - 100) {
+            for (int i = 0; i < 4; ++i) e.playClipAt(click(), due + i * 100'000);
+        }
+        if (buffer == kSettleBuffers + 100) e.cancelScheduled();  // after the first two, before the others
+        if (buffer == kSettleBuffers + 200) e.playClipAt(click(), now + 50'000);
+        ++buffer;
+    });
+    const auto found = audio::onsets(out, 0.1f, 100);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_NEAR(double(found[0]), double(frameOf(due)), 2.0);
+    EXPECT_NEAR(double(found[1]), double(frameOf(due + 100'000)), 2.0);
+    EXPECT_GT(found[2], std::size_t((kSettleBuffers + 200) * kBuffer));
+}
+
+constexpr double kAttackFrames = 64 + 140;
+
 class ScheduledNote : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,33 +152,52 @@ protected:
     std::unique_ptr<JitteryStream> s;
 };
 
-TEST_F(ScheduledNote, NotesStartTheirDueMomentsApartWithinASynthesizerBlock) {
+TEST_F(ScheduledNote, NotesAreHeardAtTheirMomentsWithinASynthesizerBlock) {
     const auto dues = beats(6, 250'000);
-    const auto out = s->run(kSettleBuffers + 1200, askWhenDue(dues, {8000, 0, 3000, 9900, 5000, 1000}, [](Engine& e, std::int64_t due) {
-                                e.playNoteAt(76, 0, due);
+    const auto out = s->run(kSettleBuffers + 1200, askAhead(dues, {8000, 30'000, 3000, 19'900, 5000, 41'000}, [](Engine& e, std::int64_t due) {
+                                e.allNotesOffAt(due);
                                 e.playNoteAt(76, 120, due);
                             }));
     const auto found = audio::onsets(out, 0.01f, 2000);
     ASSERT_EQ(found.size(), dues.size());
-    for (std::size_t i = 1; i < found.size(); ++i)
-        EXPECT_NEAR(double(found[i] - found[0]), double(framesOf(dues[i] - dues[0])), 64.0 + 2) << "note " << i;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        // The note starts at the synthesizer's next 64-frame block and needs
+        // its attack (up to about 3 ms) to reach the threshold.
+        EXPECT_GE(double(found[i]), double(frameOf(dues[i])) - 2) << "note " << i;
+        EXPECT_LE(double(found[i]), double(frameOf(dues[i])) + kAttackFrames) << "note " << i;
+        if (i > 0) EXPECT_NEAR(double(found[i] - found[0]), double(frameOf(dues[i]) - frameOf(dues[0])), 64.0 + 2) << i;
+    }
     EXPECT_EQ(s->engine->lateStarts(), 0);
 }
 
-TEST_F(ScheduledNote, ANoteEndedNowNeverStartsLater) {
-    // A stop switches every note off at once: a start still waiting for its
-    // moment must not sound after it.
+TEST_F(ScheduledNote, ACancelledNoteNeverStarts) {
+    // A stop cancels what was handed over: a start still waiting for its
+    // moment must not sound after it; a tap's all-notes-off does not cancel.
     const std::int64_t due = kStart + 50'000;
     int buffer = 0;
     const auto out = s->run(400, [&](Engine& e, std::int64_t) {
         if (buffer == 10) e.playNoteAt(76, 120, due);
-        if (buffer == 12) e.playNote(76, 0);
+        if (buffer == 12) e.cancelScheduled();
         if (buffer == 300) e.playNoteAt(76, 120, due + 500'000);  // a later start sounds again
         ++buffer;
     });
     const auto found = audio::onsets(out, 0.01f, 2000);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_GT(found[0], std::size_t(300 * kBuffer));
+}
+
+TEST_F(ScheduledNote, AnAllNotesOffNowLeavesTheQueuedNotesToCome) {
+    const std::int64_t due = kStart + 50'000;
+    int buffer = 0;
+    const auto out = s->run(400, [&](Engine& e, std::int64_t) {
+        if (buffer == 10) e.playNoteAt(76, 120, due);
+        if (buffer == 12) e.allNotesOff();
+        ++buffer;
+    });
+    const auto found = audio::onsets(out, 0.01f, 2000);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_GE(double(found[0]), double(frameOf(due)) - 2);
+    EXPECT_LE(double(found[0]), double(frameOf(due)) + kAttackFrames);
 }
 
 }  // namespace

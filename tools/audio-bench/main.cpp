@@ -192,8 +192,8 @@ int main(int argc, char** argv) {
     const int count = !play && argc > 2 ? std::atoi(argv[2]) : 200;
     audio::EngineConfig config;
     config.backends = {"pulseaudio"};
-    if (!play && argc > 3) config.periodSize = std::atoi(argv[3]);
-    if (const char* p = std::getenv("AUDIO_BENCH_PERIOD")) config.periodSize = std::atoi(p);
+    if (!play && argc > 3) config.shortPeriod = std::atoi(argv[3]);
+    if (const char* p = std::getenv("AUDIO_BENCH_PERIOD")) config.shortPeriod = std::atoi(p);
 
     Recorder rec;
     if (!rec.open(argv[1])) return 1;
@@ -282,6 +282,6 @@ int main(int argc, char** argv) {
     std::sort(selectMs.begin(), selectMs.end());
     std::printf("changed: the first note 250 ms after an instrument change; the change itself took median %.2f ms, max %.2f ms\n",
                 selectMs[selectMs.size() / 2], selectMs.back());
-    std::printf("period-size %d frames at %d Hz, backend %s\n", config.periodSize, kRate, engine.backend().c_str());
+    std::printf("period-size %d frames at %d Hz, backend %s\n", config.shortPeriod, kRate, engine.backend().c_str());
     return 0;
 }
