@@ -16,6 +16,7 @@ void endReplay(Window1& w) {
     w.endtimer.setEnabled(true);  // a switched-off timer would not restart
     w.endtimer.Reset();
     w.replaytimer.setEnabled(false);
+    engine::cancelPlannedSounds(w);
     if (resultswin* results = resultswin::current()) results->BevelButton1->setIcon(res::play());
     platform::deref(w.Slider1, "tempo slider").setEnabled(true);
 }
@@ -24,8 +25,10 @@ void endReplay(Window1& w) {
 
 // The replay tick: sounds the recorded taps, re-timed to the current tempo,
 // against a metronome at that tempo. It ends at the first note without a tap
-// or after the last row.
+// or after the last row. The taps and the clicks are handed to the output
+// ahead of their ticks (engine/LookAhead.h); the run only counts them.
 void Window1::replaytimer_Action() {
+    engine::queueReplaySounds(*this);
     const platform::TextTable& key = platform::deref(notelist, "answer key").table();
     const int row = int(lastnotesounded);
     if (row < 0 || row >= key.RowCount() || key.Cell(row, 1).isEmpty()) {
@@ -37,11 +40,13 @@ void Window1::replaytimer_Action() {
     // next runs.
     const Integer due = replayts(platform::truncToInt(platform::Val(key.Cell(row, 1))));
     if (platform::TickCount() - continuoustime >= due) {
-        // Sounds as of the tick at which it was due (the first run for a
-        // tap before the replay's start).
-        const std::int64_t at = engine::noteDue(*this, std::max(continuoustime + due, continuoustime));
-        NotePlayer1.allNotesOffAt(at);
-        if (auto note = scoring::rowNote(key, row)) NotePlayer1.PlayNoteAt(*note, 120, at);
+        // Handed over ahead, it is heard at its tick; otherwise it sounds now.
+        if (rowsqueued <= lastnotesounded) {
+            NotePlayer1.allNotesOff();
+            if (auto note = scoring::rowNote(key, row)) NotePlayer1.PlayNote(*note, 120);
+            lastnotedue = platform::scheduler().nowMicros();
+            rowsqueued = lastnotesounded + 1;
+        }
         lastnotesounded += 1;
     }
 
@@ -51,12 +56,10 @@ void Window1::replaytimer_Action() {
     if (beat * beatsinbar - 1 < inBar) Module1::countin = false;
     if (newtick >= beat) {
         lastticktime = inBar;
-        if (Module1::metcount != beatsinbar - 1) engine::playClick(res::low(), Module1::startruntime + lastticktime);
         Module1::metcount += 1;
         if (Module1::metcount == beatsinbar) {
             Module1::startruntime = platform::TickCount();
             lastticktime = platform::TickCount() - Module1::startruntime;
-            engine::playClick(res::hi(), Module1::startruntime);
             Module1::metcount = 0;
         }
     }

@@ -1,4 +1,5 @@
 #include "app/Module1.h"
+#include "engine/LookAhead.h"
 #include "engine/TestSignals.h"
 #include "engine/Window1.h"
 #include "options/OptionWindow.h"
@@ -21,6 +22,7 @@ void stopReplay(Window1& w) {
     if (resultswin* results = resultswin::current())
         deref(results->BevelButton1, "results replay button").setIcon(res::play());
     w.NotePlayer1.allNotesOff();
+    engine::cancelPlannedSounds(w);
 }
 
 void arm(Window1& w) {
@@ -32,6 +34,11 @@ void arm(Window1& w) {
     deref(w.Slider1, "tempo slider").setEnabled(false);
     optionwin::get()->Close();
     w.prestarttimer.Reset();
+    // The count-in begins in the tick in which the pause is due to end, on
+    // the clock, however late its timer fires; its first click is handed
+    // over now, to be heard as that tick begins.
+    w.countinstart = platform::ticksFromMicros(platform::scheduler().nowMicros() + w.prestarttimer.Period() * 1000);
+    engine::playClick(res::hi(), *w.countinstart);
     deref(w.resultbox, "result box").setVisible(false);
     deref(w.BevelButton5, "new-test button").setVisible(false);
     deref(w.Canvas1, "notation canvas").Refresh();
@@ -39,6 +46,8 @@ void arm(Window1& w) {
 
 void stop(Window1& w) {
     w.NotePlayer1.allNotesOff();
+    engine::cancelPlannedSounds(w);
+    w.countinstart.reset();
     auto& start = deref(w.BevelButton1, "start button");
     if (Module1::reptest && deref(w.retestlist, "repeat list").table().RowCount() >= 1) {
         start.setIcon(res::repeat());
@@ -94,11 +103,19 @@ void Window1::starttest() {
     Timer1.setPeriod(10);
     Timer1.setEnabled(true);
     Module1::metcount = 0;
-    engine::playClick(res::hi(), platform::TickCount());
-    Module1::startruntime = platform::TickCount();
-    continuoustime = platform::TickCount();
+    // The origin is the tick the pause was due to end in (its click was
+    // handed over when the test was armed), not the tick its timer fired in.
+    const Integer origin = countinstart.value_or(platform::TickCount());
+    if (!countinstart) engine::playClick(res::hi(), origin);
+    countinstart.reset();
+    Module1::startruntime = origin;
+    continuoustime = origin;
     lastticktime = 0;
     newtick = 0;
+    rowsqueued = 0;
+    metronome.start(origin, ts(60), beatsinbar,
+                    engine::testEndTick(origin, ts(60) * beatsinbar, bars, listenplay,
+                                        listenplay ? 1 : ts(Module1::earlychange)));
     auto& field = deref(TextField1, "tap field");
     field.setText(QString());
     field.setFocus();
@@ -109,6 +126,7 @@ void Window1::starttest() {
     engine::showModeLabel(label, engine::kRed, QStringLiteral("COUNT IN"));
     deref(Canvas2, "tap strip").Refresh();
     deref(Canvas1, "notation canvas").Refresh();
+    engine::queueTestSounds(*this);
 }
 
 void Window1::endtimer_Action() { NotePlayer1.allNotesOff(); }

@@ -15,12 +15,6 @@ void playClick(const Sound* sound, std::int64_t tick) {
     if (sound) sound->PlayAt(platform::microsOfTick(tick));
 }
 
-std::int64_t noteDue(Window1& w, std::int64_t tick) {
-    constexpr std::int64_t kRunMicros = 10'000;
-    w.lastnotedue = std::max(platform::microsOfTick(tick), w.lastnotedue + kRunMicros);
-    return w.lastnotedue;
-}
-
 void showModeLabel(ui::Label& label, QRgb color, const QString& text) {
     label.setTextColor(color);
     label.setText(text);

@@ -1,6 +1,9 @@
-// The test tick: every 10 ms while a test runs it reads MIDI taps, sounds a
-// listening bar, turns the page, clears the tap strip, ends the count-in and
-// counts the beats.
+// The test tick: every 10 ms while a test runs it hands the coming clicks
+// and listening notes to the output, reads MIDI taps, sounds a listening
+// bar, turns the page, clears the tap strip, ends the count-in and counts
+// the beats. The clicks are not sounded where the beats are counted: they
+// come from the plan of the beats (engine/LookAhead.h), heard as each
+// beat's tick begins.
 #include <cmath>
 
 #include "app/Module1.h"
@@ -30,13 +33,18 @@ void soundListeningBar(Window1& w) {
     const int row = int(w.lastnotesounded);
     const double onset = platform::Val(key.Cell(row, 0));
     if (double(TickCount() - w.continuoustime) < onset) return;
-    // The note sounds as of the first tick at which it was due.
-    const std::int64_t due = engine::noteDue(w, w.continuoustime + Integer(std::ceil(onset)));
-    w.NotePlayer1.allNotesOffAt(due);
     const Integer pitch = platform::truncToInt(platform::Val(key.Cell(row, 3)));
     if (pitch < 0 || pitch >= Integer(Module1::midinote.size()))
         throw platform::OutOfBoundsException("pitch index out of range");
-    w.NotePlayer1.PlayNoteAt(int(Module1::midinote[std::size_t(pitch)]), 120, due);
+    // A row handed over ahead is heard at its tick. One that was written
+    // too late for that (the bar's first notes, drawn at the page turn in
+    // the tick they are due) sounds at once.
+    if (w.rowsqueued <= w.lastnotesounded) {
+        w.NotePlayer1.allNotesOff();
+        w.NotePlayer1.PlayNote(int(Module1::midinote[std::size_t(pitch)]), 120);
+        w.lastnotedue = platform::scheduler().nowMicros();
+        w.rowsqueued = w.lastnotesounded + 1;
+    }
     w.lastnotesounded += 1;
 }
 
@@ -59,6 +67,7 @@ void endTest(Window1& w) {
     deref(w.Slider1, "tempo slider").setEnabled(true);
     deref(w.Canvas2, "tap strip").Refresh();
     w.NotePlayer1.allNotesOff();
+    engine::cancelPlannedSounds(w);
     resultswin::showLastTest();
     w.showresults();
 }
@@ -94,7 +103,6 @@ void clearTapStripNearBarEnd(Window1& w, Integer barlen) {
 void endBar(Window1& w) {
     Module1::startruntime = TickCount();
     w.lastticktime = TickCount() - Module1::startruntime;
-    engine::playClick(res::hi(), Module1::startruntime);
     if (!w.listening && w.listenplay && !Module1::countin && w.pagenumber == 0)
         engine::showModeLabel(deref(w.lisplaylabel, "mode label"), engine::kRed, QStringLiteral("LISTEN"));
     w.notecount = 0;
@@ -115,8 +123,6 @@ void endBar(Window1& w) {
 void countBeat(Window1& w) {
     if (w.newtick < w.ts(60)) return;
     w.lastticktime = inBarTime();
-    if (Module1::metcount != w.beatsinbar - 1)
-        engine::playClick(res::low(), Module1::startruntime + w.lastticktime);
     Module1::metcount += 1;
     if (Module1::metcount == w.beatsinbar - 1) {
         auto& label = deref(w.lisplaylabel, "mode label");
@@ -130,6 +136,7 @@ void countBeat(Window1& w) {
 }
 
 void runTick(Window1& w) {
+    engine::queueTestSounds(w);
     if (Module1::midiinput) engine::readMidiTaps(w);
     soundListeningBar(w);
     const Integer barlen = w.ts(60) * w.beatsinbar;

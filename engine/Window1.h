@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/LookAhead.h"
 #include "platform/Timer.h"
 #include "platform/audio/NotePlayer.h"
 #include "platform/ui/Canvas.h"
@@ -54,8 +56,16 @@ public:
     bool refreshcanvas2 = false;
     Integer refreshrow = 0;
     // The moment (microseconds) the note that the test tick or the replay
-    // sounded last was due at (engine/TestSignals.cpp).
+    // sounded last was due at (engine/LookAhead.cpp).
     std::int64_t lastnotedue = 0;
+    // The sounds handed to the output ahead of their moments
+    // (engine/LookAhead.h): the clicks of the test or the replay, and the
+    // first answer-key row not yet handed over.
+    engine::Metronome metronome;
+    Integer rowsqueued = 0;
+    // The tick in which the count-in of the armed test begins: the tick in
+    // which the pause before it is due to end, known when the test is armed.
+    std::optional<Integer> countinstart;
 
     // ---- controls, in creation order --------------------------------------
     platform::Timer Timer1{platform::Timer::Mode::Multiple, 10};

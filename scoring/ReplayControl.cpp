@@ -1,6 +1,7 @@
 #include "scoring/ReplayControl.h"
 
 #include "app/Module1.h"
+#include "engine/LookAhead.h"
 #include "engine/TestSignals.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
@@ -32,15 +33,23 @@ void startReplay(Window1& main) {
     main.notessofar = 0;
     main.notesplayedsofar = 0;
     main.lastnotesounded = 0;
-    engine::playClick(res::hi(), platform::TickCount());  // the replay's first downbeat; it has no count-in
-    Module1::startruntime = platform::TickCount();
-    main.continuoustime = platform::TickCount();
+    // The replay's time axis begins at the first tick far enough ahead for
+    // its downbeat (it has no count-in) and the taps at its start to be
+    // heard on their ticks; the beats after it follow the same grid.
+    const std::int64_t origin = platform::ticksFromMicros(engine::horizonMicros());
+    engine::playClick(res::hi(), origin);
+    Module1::startruntime = origin;
+    main.continuoustime = origin;
     main.lastticktime = 0;
     main.newtick = 0;
+    main.rowsqueued = 0;
+    main.metronome.start(origin, main.replaymetts(60), main.beatsinbar);
+    engine::queueReplaySounds(main);
 }
 
 void stopReplay(Window1& main) {
     main.replaytimer.setEnabled(false);
+    engine::cancelPlannedSounds(main);
     platform::deref(main.Slider1, "tempo slider").setEnabled(true);
     // The tick switches every note off before it sounds a row, so only the
     // row sounded last can still ring.

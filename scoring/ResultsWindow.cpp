@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Module1.h"
+#include "engine/LookAhead.h"
 #include "engine/Window1.h"
 #include "platform/Failure.h"
 #include "resources/Resources.h"
@@ -153,7 +154,11 @@ void resultswin::Event_Open() {}
 void resultswin::Event_Close() {
     // Only the replay tick stops: the slider, the note sounding and the
     // all-notes-off timer stay as they are.
-    if (Window1* main = Window1::instance()) main->replaytimer.setEnabled(false);
+    if (Window1* main = Window1::instance()) {
+        const bool replaying = main->replaytimer.Enabled();
+        main->replaytimer.setEnabled(false);
+        if (replaying) engine::cancelPlannedSounds(*main);  // nothing of the replay sounds after it
+    }
 }
 
 void resultswin::closeEvent(QCloseEvent* e) {

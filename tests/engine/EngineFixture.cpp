@@ -102,9 +102,10 @@ std::vector<EngineFixture::Click> EngineFixture::clicks() const {
     std::vector<Click> out;
     const auto c = audioLog.clips();
     const auto t = audioLog.clipTimes();
+    const auto d = audioLog.clipDues();
     for (std::size_t i = 0; i < c.size(); ++i) {
         const std::string name = c[i] == &res::hi()->clip() ? "hi" : c[i] == &res::low()->clip() ? "low" : "?";
-        out.push_back({name, t[i]});
+        out.push_back({name, t[i], d[i].value_or(-1)});
     }
     return out;
 }

@@ -31,8 +31,9 @@ protected:
     // The tick count at which the count-in began.
     std::int64_t origin() const { return origin_; }
 
-    // Clicks by name ("hi", "low", "?") with the tick each sounded at.
-    struct Click { std::string name; std::int64_t tick; };
+    // Clicks by name ("hi", "low", "?") with the tick each was handed over
+    // in and the moment it is to be heard at (-1: at once).
+    struct Click { std::string name; std::int64_t tick; std::int64_t due; };
     std::vector<Click> clicks() const;
     // Every text the mode label showed after a tick run, with the run's tick
     // and the label's colour.
@@ -40,6 +41,9 @@ protected:
     std::vector<LabelShown> labels;
     // Ticks at which a generating repaint of the notation canvas ran.
     std::vector<std::int64_t> generatedAt;
+
+    // The first microsecond of tick t, written out: t / 60 s, rounded up.
+    static std::int64_t tickStart(std::int64_t t) { return (t * 50'000 + 2) / 3; }
 
     // Fills the repeat list with these groups and sets a repeat pending, so
     // that a test draws exactly these groups, one per beat.

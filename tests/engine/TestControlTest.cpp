@@ -31,7 +31,11 @@ TEST_F(TestControl, ArmingShowsStopAndTheCountInTextAndLocksTheSettings) {
     ASSERT_EQ(win.Canvas1->lastOps().size(), 1u);
     EXPECT_EQ(win.Canvas1->lastOps()[0].text, "4 beats count in");
     EXPECT_TRUE(generatedAt.empty());
-    EXPECT_TRUE(audioLog.clips().empty());
+    // The count-in's first click is handed over now, to be heard as the
+    // tick in which the pause ends begins.
+    ASSERT_EQ(clicks().size(), 1u);
+    EXPECT_EQ(clicks()[0].name, "hi");
+    EXPECT_EQ(clicks()[0].due, tickStart(now() + 120));
 }
 
 TEST_F(TestControl, ThePauseLastsTwoSecondsFromTheLastArm) {
@@ -85,7 +89,9 @@ TEST_F(TestControl, StoppingDuringThePauseStartsNothingAndShowsTheCover) {
     EXPECT_EQ(win.BevelButton1->Icon(), res::go());
     clock.advanceMs(3000);
     EXPECT_FALSE(win.Timer1.Enabled());
-    EXPECT_TRUE(audioLog.clips().empty());
+    // The count-in's click, handed over at the arm, is cancelled with it.
+    EXPECT_EQ(clicks().size(), 1u);
+    EXPECT_EQ(audioLog.cancels().size(), 1u);
     EXPECT_TRUE(win.BevelButton3->isEnabled());
     EXPECT_EQ(win.BevelButton3->Icon(), res::results());
     EXPECT_TRUE(win.BevelButton2->isEnabled());

@@ -68,21 +68,19 @@ TEST_P(WholeTest, RunsItsBarsOnTheBeat) {
     const Integer endTick = listenplay ? O + clockBars * L : O + bars * L + (L - margin + 1);
     EXPECT_EQ(now(), endTick);
 
-    // Clicks: hi on every bar's first beat, low on the others, to the end.
-    std::vector<EngineFixture::Click> expected;
+    // Clicks: hi on every bar's first beat, low on the others, to the end,
+    // each to be heard as its beat's tick begins and handed over well
+    // before that (the first when the test was armed, two seconds ahead).
+    std::vector<std::pair<std::string, Integer>> expected;
     for (Integer t = O, k = 0; t < endTick; t += T, ++k) expected.push_back({k % beats == 0 ? "hi" : "low", t});
     const auto got = clicks();
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].name, expected[i].name) << "click " << i;
-        EXPECT_EQ(got[i].tick, expected[i].tick) << "click " << i;
+        EXPECT_EQ(got[i].name, expected[i].first) << "click " << i;
+        EXPECT_EQ(got[i].due, tickStart(expected[i].second)) << "click " << i;
+        EXPECT_LT(got[i].tick, expected[i].second) << "click " << i << " was handed over in its own tick";
     }
-    // Each click is due at the moment its beat's tick began, wherever in
-    // that tick the run that counted the beat came.
-    const auto clickDues = audioLog.clipDues();
-    ASSERT_EQ(clickDues.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(clickDues[i], platform::microsOfTick(expected[i].tick)) << "click " << i;
+    EXPECT_EQ(audioLog.cancels().size(), 1u) << "the end drops what was handed over";
 
     // Pages: the first at the start, then one per played bar near its end.
     std::vector<Integer> pages = {O};
@@ -143,10 +141,17 @@ TEST_P(WholeTest, RunsItsBarsOnTheBeat) {
             const Integer onset = platform::truncToInt(platform::Val(key.Cell(r, 0)));
             const Integer bar = onset / L;
             const Integer due = O + (2 * bar + 1) * L + (onset - bar * L);
-            EXPECT_GE(times[std::size_t(r)], due) << "row " << r;
-            EXPECT_LE(times[std::size_t(r)], due + 1) << "row " << r;
-            // It sounds as of its written tick, however late the run.
-            EXPECT_EQ(dues[std::size_t(r)], platform::microsOfTick(due)) << "row " << r;
+            if (dues[std::size_t(r)]) {
+                // Handed over ahead, it is heard as its written tick begins.
+                EXPECT_EQ(*dues[std::size_t(r)], tickStart(due)) << "row " << r;
+                EXPECT_LT(times[std::size_t(r)], due) << "row " << r;
+            } else {
+                // Written at the page turn in its own tick (the first notes
+                // of a later bar), it sounds at once, by the next run.
+                EXPECT_GT(bar, 0) << "row " << r << ": bar 0 is written during the count-in";
+                EXPECT_GE(times[std::size_t(r)], due) << "row " << r;
+                EXPECT_LE(times[std::size_t(r)], due + 1) << "row " << r;
+            }
         }
     } else {
         EXPECT_TRUE(audioLog.notesOn().empty());

@@ -17,7 +17,7 @@ protected:
         audioLog.clear();
     }
 
-    // Starts a replay of the key at the current tempo; returns the click's tick.
+    // Starts a replay of the key at the current tempo; returns its first tick.
     std::int64_t startReplay() {
         results();
         audioLog.clear();
@@ -25,9 +25,12 @@ protected:
         return w().continuoustime;
     }
 
-    std::vector<std::int64_t> noteOnTimesAfter(std::int64_t start) const {
-        std::vector<std::int64_t> out;
-        for (std::int64_t t : audioLog.noteOnTimes()) out.push_back(t - start);
+    // The first microsecond of tick t, written out: t / 60 s, rounded up.
+    static std::int64_t tickStart(std::int64_t t) { return (t * 50'000 + 2) / 3; }
+    // The moments of `ticks` after `start`, as the output is to hear them.
+    static std::vector<std::optional<std::int64_t>> moments(std::int64_t start, std::vector<std::int64_t> ticks) {
+        std::vector<std::optional<std::int64_t>> out;
+        for (std::int64_t t : ticks) out.push_back(tickStart(start + t));
         return out;
     }
 
@@ -46,9 +49,13 @@ TEST_F(ReplayTest, StartResetsTheStatePlaysTheDownbeatAndDisablesTheTempo) {
     w().lastnotesounded = 5, w().notecount = 3, w().pagenumber = 2, w().startofnote = 4;
     w().notessofar = 7, w().notesplayedsofar = 7, w().lastticktime = 9, w().newtick = 9;
     Module1::metcount = 2, Module1::allnotes = 3, Module1::countin = false;
+    const std::int64_t clickedAt = now();
     const std::int64_t start = startReplay();
-    EXPECT_EQ(start, now());
-    EXPECT_EQ(Module1::startruntime, now());
+    // The replay begins in the first tick that lies the look-ahead (40 ms
+    // for an output that needs no lead of its own) ahead of the click, so
+    // that its downbeat is heard on its tick.
+    EXPECT_EQ(start, clickedAt + 2);
+    EXPECT_EQ(Module1::startruntime, start);
     EXPECT_TRUE(replayRunning());
     EXPECT_FALSE(w().Slider1->isEnabled());
     EXPECT_TRUE(w().replaytimer.Enabled());
@@ -57,7 +64,8 @@ TEST_F(ReplayTest, StartResetsTheStatePlaysTheDownbeatAndDisablesTheTempo) {
                    w().notesplayedsofar, w().lastticktime, w().newtick, Module1::metcount, Module1::allnotes})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(clicks(), "h");
-    EXPECT_TRUE(audioLog.notesOn().empty());  // the tick has not run yet
+    EXPECT_EQ(audioLog.clipDues(), moments(start, {0}));
+    EXPECT_TRUE(audioLog.notesOn().empty());  // row 0's tap is two ticks after the downbeat
 }
 
 TEST_F(ReplayTest, TapsSoundAtTheirTimesRetimedToTheCurrentTempo) {
@@ -67,11 +75,12 @@ TEST_F(ReplayTest, TapsSoundAtTheirTimesRetimedToTheCurrentTempo) {
     const std::int64_t start = startReplay();
     clock.advanceMs(1000);
     EXPECT_EQ(audioLog.notesOn(), (std::vector<int>{62, 64, 72}));
-    EXPECT_EQ(noteOnTimesAfter(start), (std::vector<std::int64_t>{0, 30, 45}));
-    // Each sounds as of the tick it was due at, whatever the run's phase.
-    std::vector<std::optional<std::int64_t>> due;
-    for (std::int64_t t : {0, 30, 45}) due.push_back(platform::microsOfTick(start + t));
-    EXPECT_EQ(audioLog.noteOnDues(), due);
+    // Each is handed over ahead and heard as its tick begins.
+    EXPECT_EQ(audioLog.noteOnDues(), moments(start, {0, 30, 45}));
+    const auto handed = audioLog.noteOnTimes();
+    ASSERT_EQ(handed.size(), 3u);
+    const std::vector<std::int64_t> taps{0, 30, 45};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(handed[i], start + taps[i]) << "row " << i;
     // Every row sounds after all notes were switched off, at velocity 120.
     const auto notes = audioLog.notes();
     ASSERT_GE(notes.size(), 129u);
@@ -84,14 +93,11 @@ TEST_F(ReplayTest, RowsDueTogetherSoundOnConsecutiveRuns) {
     audioLog.setClock([this] { return clock.nowMicros(); });
     startReplay();
     clock.advanceMs(2000);
-    const auto times = audioLog.noteOnTimes();
-    ASSERT_EQ(times.size(), 2u);
-    EXPECT_EQ(times[1] - times[0], 10'000);
-    // and sound 10 ms apart, the first as of its tick.
+    // They sound 10 ms apart, as on consecutive runs, the first as its tick begins.
     const auto dues = audioLog.noteOnDues();
     ASSERT_EQ(dues.size(), 2u);
-    EXPECT_EQ(dues[0], platform::microsOfTick(w().continuoustime + 60));
-    EXPECT_EQ(*dues[1] - *dues[0], 10'000);
+    EXPECT_EQ(dues[0], tickStart(w().continuoustime + 60));
+    EXPECT_EQ(dues[1], tickStart(w().continuoustime + 60) + 10'000);
     EXPECT_EQ(audioLog.notesOn(), (std::vector<int>{60, 67}));
 }
 
@@ -99,7 +105,8 @@ TEST_F(ReplayTest, EndAfterTheLastRowGivesTheTempoBackAndSilencesLater) {
     fillKey({{0, "0", "0", 0}, {60, "62", "62", 3}});
     const std::int64_t start = startReplay();
     clock.advanceMs(2000);
-    EXPECT_EQ(noteOnTimesAfter(start), (std::vector<std::int64_t>{0, 62}));
+    EXPECT_EQ(audioLog.noteOnDues(), moments(start, {0, 62}));
+    EXPECT_EQ(audioLog.cancels().size(), 1u) << "the end drops the clicks handed over";
     EXPECT_FALSE(w().replaytimer.Enabled());
     EXPECT_FALSE(replayRunning());
     EXPECT_TRUE(w().Slider1->isEnabled());
@@ -139,16 +146,11 @@ TEST_F(ReplayTest, MetronomeClicksTheBarsAtTheCurrentTempo) {
     Module1::tickspeed = 30;
     fillKey({{0, "0", "0", 0}, {600, "600", "600", 0}}, 30);
     const std::int64_t start = startReplay();
-    std::vector<std::int64_t> clickTicks;
-    clock.advanceToTick(start + 30 * 6 + 5);
+    clock.advanceToTick(start + 30 * 6 + 1);
     EXPECT_EQ(clicks(), "hllhllh");
     EXPECT_FALSE(Module1::countin);
-    for (std::int64_t t : audioLog.clipTimes()) clickTicks.push_back(t - start);
-    EXPECT_EQ(clickTicks, (std::vector<std::int64_t>{0, 30, 60, 90, 120, 150, 180}));
-    // Every click is due at the moment its beat's tick began.
-    std::vector<std::optional<std::int64_t>> due;
-    for (std::int64_t t : clickTicks) due.push_back(platform::microsOfTick(start + t));
-    EXPECT_EQ(audioLog.clipDues(), due);
+    // Every click is heard as its beat's tick begins.
+    EXPECT_EQ(audioLog.clipDues(), moments(start, {0, 30, 60, 90, 120, 150, 180}));
 }
 
 TEST_F(ReplayTest, CountInLastsTheFirstBar) {
@@ -157,6 +159,7 @@ TEST_F(ReplayTest, CountInLastsTheFirstBar) {
     clock.advanceToTick(start + 4 * 60 - 1);
     EXPECT_TRUE(Module1::countin);
     clock.advanceToTick(start + 4 * 60);
+    clock.advanceMs(10);  // the first run in that tick
     EXPECT_FALSE(Module1::countin);
 }
 
