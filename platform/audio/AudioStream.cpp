@@ -193,8 +193,10 @@ private:
     std::int64_t lead(pa_stream* s) const {
         pa_usec_t latency = 0;
         int negative = 0;
-        if (pa_stream_get_latency(s, &latency, &negative) == 0 && !negative) return std::int64_t(latency);
-        return spec_.nominalLeadMicros();
+        const std::int64_t reported = pa_stream_get_latency(s, &latency, &negative) == 0 && !negative
+                                          ? std::int64_t(latency)
+                                          : spec_.nominalLeadMicros();
+        return std::max<std::int64_t>(reported - spec_.heardEarlierMicros, 1);
     }
     // The client library's thread, when the server has room for `bytes`.
     static void write(pa_stream* s, std::size_t bytes, void* data) {

@@ -15,6 +15,9 @@ struct StreamSpec {
     int rate = 44100;
     int periodFrames = 96;  // the server asks for this much at a time
     int periods = 2;        // and keeps this many periods queued
+    // PulseAudio: how much earlier than the server's latency report says a
+    // frame is heard (calibrated against a recording; see EngineConfig).
+    std::int64_t heardEarlierMicros = 0;
     // How long from rendering a frame until it is heard when the stream
     // does not say: the periods queued ahead of it.
     std::int64_t nominalLeadMicros() const { return std::int64_t(periodFrames) * periods * 1'000'000 / rate; }

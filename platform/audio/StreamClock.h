@@ -4,10 +4,14 @@
 //
 // The render thread tells the clock, at the start of every buffer, which
 // stream frame the buffer begins with, when it is rendered and how long the
-// stream says it takes from there until that frame is heard (its lead).
-// Rendering plus lead is when the frame is heard, give or take how late the
-// render thread ran and how stale the stream's report is; the earliest of
-// these moments mark the line. The device need
+// stream says it takes from there until that frame is heard (its lead). A
+// buffer is rendered a fairly fixed time before it is heard, plus however
+// late the render thread ran; the earliest renderings mark a line of
+// frames against render moments. The leads reported (rendering plus lead
+// is when the frame is heard, whenever it was rendered) give, averaged,
+// how far after that line each frame is heard; averaged, because each
+// report carries the jitter of the stream's own timing estimate, and the
+// line is steadier than any one report (kLeadReports). The device need
 // not play exactly kEngineRate frames a second of the monotonic clock (the
 // PulseAudio null sink here plays 0.2 % faster), so the clock fits a line
 // through the earliest rendering of each twentieth of a second over the
@@ -45,6 +49,8 @@ public:
         started_ = false;
         exact_ = false;
         rate_ = kNominal;
+        leads_ = 0;
+        lead_ = 0;
     }
     // The stream's timeline jumped (what the server held was dropped): the
     // line starts afresh at the next buffer, keeping the rate found so far.
@@ -57,13 +63,42 @@ public:
         exact_ = started_ = true;
         slope_ = rate_ = kNominal;
         origin_ = double(originMicros);
+        lead_ = 0;
     }
 
     // A buffer whose first frame is `frame` is being rendered at
-    // `nowMicros`; the stream says that frame is heard `leadMicros` later.
+    // `nowMicros`; the stream says that frame is heard `leadMicros` later
+    // (0: it does not say, and frames are heard on the line).
     void rendering(std::int64_t frame, std::int64_t nowMicros, std::int64_t leadMicros = 0) noexcept {
         if (exact_) return;
-        nowMicros += leadMicros;
+        follow(frame, nowMicros);
+        // Heard after the line by this much: the mean of the reports of the
+        // stream's first buffers, then kept (see kLeadReports).
+        if (leadMicros <= 0 || leads_ >= kLeadReports) return;
+        const double behind = double(nowMicros + leadMicros) - at(double(frame));
+        lead_ += (behind - lead_) / double(++leads_);
+    }
+
+    bool started() const noexcept { return started_; }
+    // The stream frame heard at moment `micros`.
+    std::int64_t frameAt(std::int64_t micros) const noexcept {
+        const double f = (double(micros) - lead_ - origin_) / slope_;
+        return std::int64_t(f >= 0 ? f + 0.5 : f - 0.5);
+    }
+    // How long after the line a frame is heard (0 offline).
+    double leadMicros() const noexcept { return lead_; }
+
+private:
+    struct Point {
+        double x = 0, y = 0;  // frame, render moment
+    };
+    static constexpr double kNominal = 1e6 / kEngineRate;  // microseconds a frame
+    // The stream's reports are averaged over its first buffers and then
+    // kept for its life. Their structure does not change while the stream
+    // runs, but on the null sink here the reports drift by about 2 ms in
+    // 15 s against what its recording shows, while the line does not.
+    static constexpr int kLeadReports = 200;
+    void follow(std::int64_t frame, std::int64_t nowMicros) noexcept {
         const Point p{double(frame), double(nowMicros)};
         if (!started_ || p.y < at(p.x) - kEarlyMicros) startAfresh(p, nowMicros);
         if (!bucketUsed_ || offset(p) < offset(earliest_)) earliest_ = p;
@@ -82,18 +117,6 @@ public:
         fit();
     }
 
-    bool started() const noexcept { return started_; }
-    // The stream frame heard at moment `micros`.
-    std::int64_t frameAt(std::int64_t micros) const noexcept {
-        const double f = (double(micros) - origin_) / slope_;
-        return std::int64_t(f >= 0 ? f + 0.5 : f - 0.5);
-    }
-
-private:
-    struct Point {
-        double x = 0, y = 0;  // frame, the moment it is heard
-    };
-    static constexpr double kNominal = 1e6 / kEngineRate;  // microseconds a frame
     static double offset(const Point& p) { return p.y - kNominal * p.x; }
     double at(double frame) const noexcept { return origin_ + slope_ * frame; }
     void startAfresh(const Point& p, std::int64_t nowMicros) noexcept {
@@ -152,7 +175,9 @@ private:
     Point earliest_;
     bool bucketUsed_ = false;
     std::int64_t bucketStart_ = 0;
-    double origin_ = 0;  // the moment frame 0 is heard, microseconds
+    double origin_ = 0;  // the render moment of frame 0 on the line, microseconds
+    double lead_ = 0;    // how long after the line a frame is heard, microseconds
+    int leads_ = 0;      // reports averaged so far, at most kLeadReports
     double slope_ = kNominal;
     double rate_ = kNominal;  // microseconds a frame, as last fitted on this stream
 };

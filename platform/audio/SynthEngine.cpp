@@ -244,9 +244,11 @@ std::int64_t SynthEngine::now() const {
 
 bool SynthEngine::openStreams() {
     for (std::size_t i = 0; i < config_.backends.size(); ++i) {
-        StreamSpec longSpec{config_.backends[i], "Beatlark clicks", kEngineRate, config_.longPeriod,
-                            config_.longPeriods};
-        StreamSpec shortSpec{config_.backends[i], "Beatlark", kEngineRate, config_.shortPeriod, config_.shortPeriods};
+        const std::int64_t earlier = config_.backends[i] == "pulseaudio" ? config_.pulseHeardEarlierMicros : 0;
+        const StreamSpec longSpec{config_.backends[i], "Beatlark clicks", kEngineRate, config_.longPeriod,
+                                  config_.longPeriods, earlier};
+        const StreamSpec shortSpec{config_.backends[i], "Beatlark", kEngineRate, config_.shortPeriod,
+                                   config_.shortPeriods, earlier};
         longRenderer_->reset(true);
         longStream_ = openStream(longSpec, *longRenderer_);
         // Without a stream of their own the clicks play on the short one.

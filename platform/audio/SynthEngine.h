@@ -64,6 +64,13 @@ struct EngineConfig {
     // sink even with every core busy.
     int longPeriod = 441;
     int longPeriods = 4;
+    // PulseAudio: the streams take a frame to be heard this much earlier
+    // than the server's latency report says. Calibrated against the
+    // recording of the null sink's monitor (scripts/bench-timing.sh):
+    // taking the report as it stands, the clicks are found 1.5 to 1.7 ms
+    // before their ticks begin; with this, about 1 ms after, so that a
+    // press with the click falls inside the click's own tick.
+    std::int64_t pulseHeardEarlierMicros = 2600;
     // The streams close once nothing has sounded for this long (0: never).
     int idleMillis = 5000;
     // The monotonic clock in microseconds that due moments are given on;
