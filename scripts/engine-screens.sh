@@ -9,27 +9,8 @@
 set -euo pipefail
 BUILD=${1:-build}
 OUT=${2:-/tmp/beatlark-screens}
-APP=$(realpath "$BUILD/beatlark")
-XTAP=$(realpath "$BUILD/tools/xtap/xtap")
-mkdir -p "$OUT" "$OUT/home"
-DISPLAY_NO=:$((70 + RANDOM % 20))
-
-Xvfb "$DISPLAY_NO" -screen 0 1280x800x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
-XVFB=$!
-APPPID=""
-cleanup() { [ -n "$APPPID" ] && kill "$APPPID" 2>/dev/null; kill "$XVFB" 2>/dev/null || true; }
-trap cleanup EXIT
-export DISPLAY=$DISPLAY_NO HOME=$OUT/home
-sleep 1
-rm -f "$HOME/mydata.txt"
-(cd "$OUT" && exec "$APP") >"$OUT/app.log" 2>&1 &
-APPPID=$!
-sleep 3
-
-# The window stands at 0,0 without a window manager, its form below the
-# 19-pixel menu bar.
-START="363 365"; OPTIONS="138 363"; PLAYTHROUGH="555 294"
-shot() { sleep "$1"; import -window root "$OUT/$2.png"; }
+. "$(dirname "$0")/screen-session.sh"
+start_screen_session "$BUILD" "$OUT"
 
 # Listen-and-play at 60 beats a minute: the count-in from 2 s, listening
 # bar 0 from 6 s ("PLAY" at 9 s), playing bar 0 from 10 s, the end at 38 s.
