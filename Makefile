@@ -1,11 +1,12 @@
 # Beatlark: `make run` sets up, builds and starts the program;
 # `make test` sets up, builds and runs every test headless;
 # `make tsan` runs the sound engine's tests under ThreadSanitizer
-# (scripts/tsan-audio.sh, in build-tsan).
+# (scripts/tsan-audio.sh, in build-tsan);
+# `make bench` sets up, builds and reruns every benchmark (docs/benchmarks.md).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps test-deps configure build run test tsan clean
+.PHONY: all deps test-deps bench-deps configure build run test tsan bench clean
 
 all: build
 
@@ -14,6 +15,9 @@ deps:
 
 test-deps:
 	@scripts/install-deps.sh --test
+
+bench-deps:
+	@scripts/install-deps.sh --bench
 
 configure:
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -30,6 +34,10 @@ test: test-deps configure
 
 tsan: test-deps
 	@scripts/tsan-audio.sh
+
+bench: bench-deps configure
+	@cmake --build $(BUILD) -j $(JOBS)
+	scripts/bench-all.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
