@@ -292,10 +292,11 @@ public:
         want.callback = &SdlStream::callback;
         want.userdata = this;
         SDL_AudioSpec got{};
+        // Set before the device exists: its thread reads it from the first buffer.
+        lead_ = 2 * std::int64_t(frames) * 1'000'000 / spec_.rate;
         // No changes allowed: SDL converts, so the callback sees our format.
         device_ = sdl_.openAudioDevice(nullptr, 0, &want, &got, 0);
         if (!device_) return false;
-        lead_ = 2 * std::int64_t(frames) * 1'000'000 / spec_.rate;
         ++openDevices_;
         sdl_.pauseAudioDevice(device_, 0);
         return true;

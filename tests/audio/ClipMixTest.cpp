@@ -2,6 +2,7 @@
 // always given back to the user-interface thread when done.
 #include "platform/audio/ClipMixer.h"
 #include "platform/audio/OfflineRenderer.h"
+#include "platform/audio/SignalMeasure.h"
 #include "platform/audio/SoundSchedule.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +65,9 @@ struct ClipLane {
         mixer.unhold(held);
         return false;
     }
-    void mix(float* l, float* r, int frames) {
-        schedule.render(mixer, l, r, frames, frame, clock, 0);
+    // Renders `frames` frames at moment `now` (the events were asked for at 0).
+    void mix(float* l, float* r, int frames, std::int64_t now = 0) {
+        schedule.render(mixer, l, r, frames, frame, clock, now);
         frame += frames;
     }
     audio::SoundSchedule schedule;
@@ -143,6 +145,29 @@ TEST(ClipMix, HandOverBetweenThreadsLosesNothingAndReleasesEverything) {
     EXPECT_EQ(lane.mixer.held(), 0u);
     EXPECT_TRUE(last.expired());
     EXPECT_EQ(mixed, expected);
+}
+
+TEST(ClipMix, StartsThatWaitedLongPastTheirMomentAreDroppedAndReleased) {
+    // Asked for at 0, taken only 300 ms later (the stream was closed or
+    // lost): an immediate clip and one due at 50 ms never sound; one due
+    // after the present still does.
+    ClipLane lane;
+    std::weak_ptr<const Clip> watch;
+    {
+        auto stale = flat(0.5f, 10);
+        watch = stale;
+        ASSERT_TRUE(lane.play(stale));
+        ASSERT_TRUE(lane.play(flat(0.5f, 10), 50'000));
+        ASSERT_TRUE(lane.play(flat(0.25f, 10), 310'000));
+    }
+    std::vector<float> l(std::size_t(audio::kEngineRate), 0.f), r(l.size(), 0.f);
+    lane.frame = 300 * audio::kEngineRate / 1000;  // the frame heard at 300 ms
+    lane.mix(l.data(), r.data(), int(l.size()), 300'000);
+    EXPECT_EQ(lane.schedule.stale(), 2);
+    EXPECT_EQ(audio::peak(l, 0, l.size()), 0.25f);
+    EXPECT_EQ(l[441], 0.25f);  // 10 ms in: the clip due at 310 ms
+    lane.mixer.collect();
+    EXPECT_TRUE(watch.expired()) << "a dropped clip was not given back";
 }
 
 TEST(ClipMix, AFullQueueDropsTheNewestCountsItAndPlaysTheRestInOrder) {

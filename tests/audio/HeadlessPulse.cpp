@@ -79,6 +79,16 @@ bool HeadlessPulse::start() {
     return true;
 }
 
+bool HeadlessPulse::kill() {
+    if (!given_.isEmpty()) return false;
+    stopRecording();
+    server_.kill();
+    server_.waitForFinished(3000);
+    QFile::remove(dir_.filePath(QStringLiteral("native")));  // the next start waits for a fresh one
+    server_env_.reset();
+    return true;
+}
+
 QString HeadlessPulse::rawFile() const { return QDir(serverDir()).filePath(QStringLiteral("monitor.raw")); }
 
 bool HeadlessPulse::startRecording() {

@@ -48,6 +48,10 @@ public:
     // Starts the server and waits until it accepts clients (a server given
     // from outside: checks that its socket is there).
     bool start();
+    // The server dies at once (SIGKILL) and its recorder stops; start()
+    // and startRecording() bring both back on the same socket, the
+    // recording afresh from frame 0. False for a server given from outside.
+    bool kill();
 
     // Records the null sink's monitor, mono float at 44100 Hz, from now
     // until the object ends. Returns once the first data has arrived (a
