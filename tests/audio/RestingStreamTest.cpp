@@ -1,11 +1,15 @@
-// The stream rests while nothing sounds and opens again for the next sound,
-// which still plays; a sound that is still ringing keeps it open.
+// The streams' life on a private PulseAudio server: they rest while nothing
+// sounds and open again for the next sound, which still plays (a sound
+// still ringing keeps them open); a server that goes away while they run is
+// noticed, retried away from the user-interface thread, and once it is back
+// nothing asked for while it was gone sounds.
 #include "HeadlessPulse.h"
 #include "support/WaitUntil.h"
 #include "platform/audio/SignalMeasure.h"
 #include "platform/audio/SynthEngine.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,16 +20,21 @@ std::shared_ptr<const audio::Clip> flat(float level, int frames) {
     return c;
 }
 
-TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
-    if (!HeadlessPulse::installed()) GTEST_SKIP() << "pulseaudio or parec is not installed";
-    HeadlessPulse pulse;
-    ASSERT_TRUE(pulse.start() && pulse.startRecording()) << "the headless PulseAudio server did not start";
+// Clips alone, through the private server only.
+audio::EngineConfig clipsThroughPulse(int idleMillis) {
     audio::EngineConfig config;
     config.backends = {"pulseaudio"};
     config.soundFont = "/nonexistent/none.sf2";
     config.notice = [](const std::string&) {};
-    config.idleMillis = 300;
-    audio::SynthEngine engine(config);
+    config.idleMillis = idleMillis;
+    return config;
+}
+
+TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
+    if (!HeadlessPulse::installed()) GTEST_SKIP() << "pulseaudio or parec is not installed";
+    HeadlessPulse pulse;
+    ASSERT_TRUE(pulse.start() && pulse.startRecording()) << "the headless PulseAudio server did not start";
+    audio::SynthEngine engine(clipsThroughPulse(300));
     ASSERT_TRUE(engine.streaming());
 
     // A clip two seconds long keeps the stream open while it sounds.
@@ -45,6 +54,37 @@ TEST(RestingStream, ClosesWhenNothingSoundsAndOpensForTheNextSound) {
     ASSERT_TRUE(waitUntil([&] { return !engine.streaming(); }, 8000));
     engine.wake();
     EXPECT_TRUE(waitUntil([&] { return engine.streaming(); }, 5000)) << "arming a test did not open the streams";
+}
+
+TEST(LostServer, IsNoticedAndTheStreamsOpenAgainWithNothingStale) {
+    if (!HeadlessPulse::installed()) GTEST_SKIP() << "pulseaudio or parec is not installed";
+    HeadlessPulse pulse;
+    ASSERT_TRUE(pulse.start() && pulse.startRecording()) << "the headless PulseAudio server did not start";
+    audio::SynthEngine engine(clipsThroughPulse(0));  // the streams stay wanted
+    ASSERT_TRUE(engine.streaming());
+    const int opensBefore = engine.opens();
+
+    if (!pulse.kill()) GTEST_SKIP() << "the server was started outside the test and cannot be stopped";
+    ASSERT_TRUE(waitUntil([&] { return !engine.streaming(); }, 5000)) << "the lost server was not noticed";
+    // Asked for while no stream can play it: stale by the time one can.
+    engine.playClip(flat(0.3f, 4410));
+    engine.playClipAt(flat(0.3f, 4410), 0);  // a moment long past
+    QThread::msleep(400);
+
+    ASSERT_TRUE(pulse.start() && pulse.startRecording()) << "the server did not come back";
+    ASSERT_TRUE(waitUntil([&] { return engine.streaming(); }, 15000)) << "the streams did not open again";
+    EXPECT_GT(engine.opens(), opensBefore);
+    QThread::msleep(300);
+    const std::size_t from = pulse.recordedFrames();
+    engine.playClip(flat(0.8f, 4410));
+    const auto recorded = pulse.recording(from, audio::kEngineRate, 20'000);
+    ASSERT_EQ(recorded.size(), std::size_t(audio::kEngineRate));
+    EXPECT_GE(audio::peak(recorded, 0, recorded.size()), 0.7f) << "the sound after the return was not heard";
+    EXPECT_EQ(engine.staleEvents(), 2);
+    // Nothing at the stale clips' level ever came out of the new server.
+    const auto all = pulse.recording(0, pulse.recordedFrames());
+    for (std::size_t f = 0; f < all.size(); ++f)
+        ASSERT_FALSE(all[f] > 0.2f && all[f] < 0.4f) << "a stale clip sounded at frame " << f;
 }
 
 }  // namespace
