@@ -36,6 +36,7 @@ TEST_F(TestControl, ArmingShowsStopAndTheCountInTextAndLocksTheSettings) {
     ASSERT_EQ(clicks().size(), 1u);
     EXPECT_EQ(clicks()[0].name, "hi");
     EXPECT_EQ(clicks()[0].due, tickStart(now() + 120));
+    EXPECT_EQ(audioLog.wakes(), 1) << "the streams are woken for the count-in";
 }
 
 TEST_F(TestControl, ThePauseLastsTwoSecondsFromTheLastArm) {
