@@ -400,6 +400,10 @@ void SynthEngine::cancelScheduled() {
 
 std::int64_t SynthEngine::leadMicros() const {
     if (config_.offline) return 0;
+    // Resting streams open first (a few tens of milliseconds) and their
+    // clocks need a few buffers to find the line.
+    constexpr std::int64_t kOpeningMicros = 250'000;
+    if (!streaming()) return kOpeningMicros;
     // What the streams said last, else what they were asked for; a sound
     // handed over just after a buffer was rendered waits one more period.
     const std::int64_t shortLead = std::max(shortRenderer_->lead(), periodMicros(config_.shortPeriod * (config_.shortPeriods + 1)));
