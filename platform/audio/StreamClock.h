@@ -58,7 +58,7 @@ public:
         if (!exact_) started_ = false;
     }
     // Frame 0 is heard at `originMicros`, every frame 1/kEngineRate s after
-    // the one before; renderings no longer move the line.
+    // the one before; renderings leave the line where it is.
     void setExact(std::int64_t originMicros) noexcept {
         exact_ = started_ = true;
         slope_ = rate_ = kNominal;

@@ -36,7 +36,7 @@ TEST_P(HeldUp, LaterSoundsGoWhereTheDeviceWillPlayThem) {
     // request comes 4 to 6 ms late (a busy machine), and for 80 ms of that
     // none comes, then the audio thread catches up at once. Sounds due 0.1 s
     // to 4 s after that are placed 15 ms before they are due, as the test
-    // tick asks.
+    // tick hands them over ahead.
     const std::int64_t slowFrom = kStart + 3'000'000, stallFrom = slowFrom + 100'000, stallTo = stallFrom + 80'000;
     const std::int64_t slowTo = stallTo + 20'000;
     const std::vector<std::int64_t> after{100'000, 300'000, 800'000, 4'000'000};
