@@ -254,10 +254,14 @@ bool SynthEngine::openStreams() {
         // Without a stream of their own the clicks play on the short one.
         shortRenderer_->reset(!longStream_);
         shortStream_ = openStream(shortSpec, *shortRenderer_);
-        if (!shortStream_) {
+        if (!shortStream_ && longStream_) {
+            // A device that takes one stream only (an ALSA card, SDL's
+            // dummy driver): the short one carries the clicks too.
             longStream_.reset();
-            continue;
+            shortRenderer_->reset(true);
+            shortStream_ = openStream(shortSpec, *shortRenderer_);
         }
+        if (!shortStream_) continue;
         clipsApart_.store(longStream_ != nullptr, std::memory_order_release);
         backendIndex_.store(int(i), std::memory_order_release);
         opens_.fetch_add(1, std::memory_order_relaxed);

@@ -39,6 +39,21 @@ TEST(SilentEngine, NoDeviceMeansSilentModeWithOneNotice) {
     EXPECT_NE(notices[0].find("no-such-backend"), std::string::npos) << notices[0];
 }
 
+TEST(OneStreamDevice, TheShortStreamCarriesTheClicksToo) {
+    // SDL's dummy driver opens one device only: the clicks cannot have a
+    // stream of their own, and the engine still has sound.
+    ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
+    EngineConfig c;
+    c.backends = {"sdl2"};
+    c.soundFont = "/nonexistent/none.sf2";
+    c.notice = [](const std::string&) {};
+    SynthEngine engine(c);
+    ASSERT_FALSE(engine.silent()) << "no stream opened on SDL's dummy driver";
+    EXPECT_TRUE(engine.streaming());
+    EXPECT_FALSE(engine.clicksApart());
+    EXPECT_EQ(engine.backend(), "sdl2");
+}
+
 TEST(SilentEngine, UnreachableSoundServerFallsThroughEveryBackendQuietly) {
     ScopedEnv nowhere("PULSE_SERVER", "unix:/nonexistent/beatlark/native");
     std::vector<std::string> notices;
