@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 COUNT=${2:-200}
-PERIOD=${3:-64}
+PERIOD=${3:-96}  # the engine's short stream
 OUT=${4:-$BUILD/bench-audio}
 BENCH="$BUILD/tools/audio-bench/audio-bench"
 . scripts/headless-pulse.sh
