@@ -90,6 +90,7 @@ Summary summarize(const std::vector<double>& values) {
     s.max = sorted.back();
     const std::size_t mid = sorted.size() / 2;
     s.median = sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+    s.p95 = sorted[std::size_t(std::max(1.0, std::ceil(0.95 * n))) - 1];
     if (values.size() > 1) {
         const double meanIndex = (n - 1) / 2;
         double num = 0, den = 0;
@@ -108,6 +109,8 @@ TapAgreement compareTaps(const std::vector<std::int64_t>& recorded, const std::v
     for (std::size_t i = 0; i < a.taps; ++i) {
         const std::int64_t d = std::llabs(recorded[i] - pressed[i]);
         if (d == 0) ++a.exact;
+        if (recorded[i] > pressed[i]) ++a.later;
+        if (recorded[i] < pressed[i]) ++a.earlier;
         a.largestDifference = std::max(a.largestDifference, d);
     }
     return a;

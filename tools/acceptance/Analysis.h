@@ -43,16 +43,20 @@ struct Summary {
     double min = 0;
     double max = 0;
     double median = 0;
+    double p95 = 0;  // 95th percentile (nearest rank)
     double slopePerItem = 0;  // least-squares slope of value against index: drift
 };
 Summary summarize(const std::vector<double>& values);
 
 // Tap timing: for each pair of (recorded tap tick, pressed tick), the share
-// that are equal and the largest absolute difference.
+// that are equal, how many are later and earlier, and the largest absolute
+// difference.
 struct TapAgreement {
     std::size_t taps = 0;
     std::size_t exact = 0;
     std::int64_t largestDifference = 0;
+    std::size_t later = 0;    // recorded in a later tick than pressed
+    std::size_t earlier = 0;  // recorded in an earlier tick than pressed
     double exactShare() const { return taps ? double(exact) / double(taps) : 0.0; }
 };
 TapAgreement compareTaps(const std::vector<std::int64_t>& recorded, const std::vector<std::int64_t>& pressed);

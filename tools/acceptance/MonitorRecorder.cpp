@@ -2,12 +2,19 @@
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "MonoClock.h"
+
+extern char** environ;
 
 namespace acceptance {
 
@@ -97,6 +104,67 @@ FrameClock MonitorRecorder::clock() const {
     // One stretch a second: enough arrivals in each to find an early one.
     const std::size_t windows = std::max<std::size_t>(2, points.size() * kFragmentFrames / kRate);
     return fitFrameClock(points, windows, kRate);
+}
+
+StreamRecorder::~StreamRecorder() { stop(); }
+
+bool StreamRecorder::start(const std::string& monitor, int sinkInput) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        error_ = "no pipe";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    const std::string device = "--device=" + monitor;
+    const std::string input = "--monitor-stream=" + std::to_string(sinkInput);
+    const char* argv[] = {"parec",         device.c_str(),  input.c_str(), "--raw", "--format=float32le",
+                          "--channels=1", "--rate=44100", "--latency-msec=20", nullptr};
+    const int err = posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (err != 0) {
+        close(pipeFds[0]);
+        pid_ = -1;
+        error_ = std::string("cannot start parec: ") + std::strerror(err);
+        return false;
+    }
+    fd_ = pipeFds[0];
+    thread_ = std::thread([this] {
+        std::vector<char> bytes;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + n);
+            const std::size_t whole = bytes.size() / sizeof(float);
+            std::lock_guard lock(mutex_);
+            const std::size_t at = samples_.size();
+            samples_.resize(at + whole);
+            std::memcpy(samples_.data() + at, bytes.data(), whole * sizeof(float));
+            bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(whole * sizeof(float)));
+        }
+    });
+    return true;
+}
+
+void StreamRecorder::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+std::vector<float> StreamRecorder::frames() const {
+    std::lock_guard lock(mutex_);
+    return samples_;
 }
 
 }  // namespace acceptance

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <sys/types.h>
 #include <vector>
 
 #include "Analysis.h"
@@ -50,6 +51,35 @@ private:
     std::vector<std::pair<std::size_t, std::int64_t>> stamps_;  // frames so far, arrival
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
+    std::thread thread_;
+};
+
+// Records one stream of the sink apart from the others: what that stream
+// (a sink input) gave the sink, silence included wherever it had nothing
+// ready in time, through PulseAudio's `parec --monitor-stream`, read on a
+// thread of its own. Mono float at 44100 Hz, the sink's and the program's
+// rate, so nothing is resampled and a gap stays a run of exact zeros.
+// No stamps: it counts gaps, the mixed recording times them.
+class StreamRecorder {
+public:
+    StreamRecorder() = default;
+    ~StreamRecorder();
+    StreamRecorder(const StreamRecorder&) = delete;
+    StreamRecorder& operator=(const StreamRecorder&) = delete;
+
+    // Starts recording sink input `sinkInput` from `monitor` (the sink's
+    // monitor source). False, with error(), when parec cannot be started.
+    bool start(const std::string& monitor, int sinkInput);
+    void stop();
+    const std::string& error() const { return error_; }
+    std::vector<float> frames() const;
+
+private:
+    std::string error_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    mutable std::mutex mutex_;
+    std::vector<float> samples_;
     std::thread thread_;
 };
 

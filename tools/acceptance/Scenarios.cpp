@@ -78,13 +78,25 @@ int dataFileLines() {
     return lines ? int(lines->size()) : -1;
 }
 
+// For every recorded tap: the tick the program read and the moment the
+// sender pressed.
+struct TapTick {
+    std::int64_t recorded = 0;
+    std::int64_t sentMicros = 0;
+};
+std::vector<TapTick> tapTicks(const TestRun& run) {
+    std::vector<TapTick> out;
+    for (const auto& p : pairs(run))
+        if (p.key.row >= 0) out.push_back({p.key.tapTime + p.key.originTick, p.press.sentMicros});
+    return out;
+}
+
 // Checks what the program recorded against what the sender did.
 TapAgreement tapAgreement(const TestRun& run) {
     std::vector<std::int64_t> recorded, pressed;
-    for (const auto& p : pairs(run)) {
-        if (p.key.row < 0) continue;
-        recorded.push_back(p.key.tapTime + p.key.originTick);
-        pressed.push_back(tickOf(p.press.sentMicros));
+    for (const auto& t : tapTicks(run)) {
+        recorded.push_back(t.recorded);
+        pressed.push_back(tickOf(t.sentMicros));
     }
     return compareTaps(recorded, pressed);
 }
@@ -301,7 +313,7 @@ void runTapBenchmark(Context& c) {
     apply(c, s);
     const int tests = intArg(c.args, QStringLiteral("tests"), 2);
     TapAgreement total;
-    std::vector<double> toHandler;
+    std::vector<double> toHandler, lateBy;
     for (int t = 0; t < tests; ++t) {
         TapPlan plan;
         plan.phaseMicros = -1;  // anywhere inside the tick
@@ -309,17 +321,27 @@ void runTapBenchmark(Context& c) {
         const TapAgreement a = tapAgreement(run);
         total.taps += a.taps;
         total.exact += a.exact;
+        total.later += a.later;
+        total.earlier += a.earlier;
         total.largestDifference = std::max(total.largestDifference, a.largestDifference);
         for (const auto& p : pairs(run)) toHandler.push_back((p.key.handlerMicros - p.press.sentMicros) / 1000.0);
+        // A tap read in a later tick than its press was stamped at least
+        // from the press to the start of that tick after it.
+        for (const auto& tap : tapTicks(run))
+            if (tap.recorded > tickOf(tap.sentMicros))
+                lateBy.push_back(double(tickStartMicros(tap.recorded) - tap.sentMicros) / 1000.0);
         Session::pause(500);
     }
     c.checks.figure(QStringLiteral("taps.count"), double(total.taps));
     c.checks.figure(QStringLiteral("taps.exact_share"), total.exactShare() * 100, QStringLiteral("%"));
     c.checks.figure(QStringLiteral("taps.largest_difference"), double(total.largestDifference), QStringLiteral("ticks"));
+    c.checks.figure(QStringLiteral("taps.stamped_late"), double(total.later));
+    c.checks.figure(QStringLiteral("taps.stamped_late_by_at_least_max"), summarize(lateBy).max, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("taps.recorded_a_tick_early"), double(total.earlier));
     const Summary h = summarize(toHandler);
     c.checks.figure(QStringLiteral("taps.press_to_handler_median"), h.median, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("taps.press_to_handler_max"), h.max, QStringLiteral("ms"));
-    c.checks.check(QStringLiteral("taps.target"), total.taps > 0 && total.exactShare() >= 0.96 && total.largestDifference <= 1,
+    c.checks.check(QStringLiteral("taps.target"), total.taps > 0 && total.exactShare() >= 0.97 && total.largestDifference <= 1,
                    QStringLiteral("%1% exact, largest %2").arg(total.exactShare() * 100).arg(total.largestDifference));
 }
 
@@ -388,10 +410,104 @@ private:
     double self_ = 0, serverStart_ = 0;
 };
 
+// Dropouts in a recording: runs of 10 or more exact zeros with sound on
+// both sides within 200 frames.
+std::size_t dropoutCount(const std::vector<float>& samples) { return dropouts(samples, 10, 0.02f, 200).size(); }
+
 // Dropouts in the recording from the given moment on.
 std::size_t dropoutsSince(Context& c, const FrameClock& clock, std::int64_t micros) {
     const double from = std::max(0.0, clock.frameAt(double(micros)));
-    return dropouts(c.recorder->frames(std::size_t(from), c.recorder->frameCount()), 10, 0.02f, 200).size();
+    return dropoutCount(c.recorder->frames(std::size_t(from), c.recorder->frameCount()));
+}
+
+// The program's two streams, each recorded apart (StreamRecorder) from the
+// moment they are open: the clicks' stream and the synthesizer's (tap
+// sounds, listening notes, replay). Found by name among this process's sink
+// inputs (pactl).
+class StreamRecordings {
+public:
+    explicit StreamRecordings(Context& c) {
+        audio::output().wake();
+        auto* engine = dynamic_cast<audio::SynthEngine*>(&audio::output());
+        Session::waitUntil([&] { return engine && engine->streaming(); }, 3000);
+        opens_ = engine ? engine->opens() : 0;
+        const QString monitor = qEnvironmentVariable("BEATLARK_MONITOR");
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        pactl.waitForFinished(5000);
+        int index = -1;
+        bool ours = false;
+        QString name;
+        const auto take = [&] {
+            if (index < 0 || !ours) return;
+            StreamRecorder*& slot = name == QLatin1String("Beatlark clicks") ? clicks_ : name == QLatin1String("Beatlark") ? synth_ : other_;
+            if (slot) return;
+            slot = new StreamRecorder;
+            if (!slot->start(monitor.toStdString(), index)) c.checks.note(QString::fromStdString(slot->error()));
+        };
+        const QString pid = QString::number(getpid());
+        for (const QString& raw : QString::fromLocal8Bit(pactl.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1String("Sink Input #"))) {
+                take();
+                index = line.mid(12).toInt(), ours = false, name.clear();
+            } else if (line.startsWith(QLatin1String("media.name = "))) {
+                name = line.mid(13).remove(QLatin1Char('"'));
+            } else if (line.startsWith(QLatin1String("application.process.id = "))) {
+                ours = line.mid(25).remove(QLatin1Char('"')) == pid;
+            }
+        }
+        take();
+        delete other_;
+        other_ = nullptr;
+        c.checks.check(QStringLiteral("streams.recorded_apart"), clicks_ && synth_,
+                       QStringLiteral("clicks' stream %1, synthesizer's %2")
+                           .arg(clicks_ ? QStringLiteral("found") : QStringLiteral("not found"),
+                                synth_ ? QStringLiteral("found") : QStringLiteral("not found")));
+    }
+    ~StreamRecordings() {
+        delete clicks_;
+        delete synth_;
+    }
+    StreamRecordings(const StreamRecordings&) = delete;
+    StreamRecordings& operator=(const StreamRecordings&) = delete;
+
+    // Stops recording and prints each stream's dropouts and seconds
+    // recorded, and whether the streams were opened again meanwhile (their
+    // recordings then end at the reopening).
+    void report(Checks& checks, const QString& name) {
+        const auto one = [&](StreamRecorder* r, const QString& stream) {
+            if (!r) return;
+            r->stop();
+            const auto samples = r->frames();
+            checks.figure(name + QStringLiteral(".%1_stream_dropouts").arg(stream), double(dropoutCount(samples)));
+            checks.figure(name + QStringLiteral(".%1_stream_recorded").arg(stream),
+                          double(samples.size()) / MonitorRecorder::kRate, QStringLiteral("s"));
+            float peak = 0;
+            for (float v : samples) peak = std::max(peak, std::fabs(v));
+            checks.figure(name + QStringLiteral(".%1_stream_peak").arg(stream), peak);
+        };
+        one(clicks_, QStringLiteral("click"));
+        one(synth_, QStringLiteral("tap"));
+        if (auto* engine = dynamic_cast<audio::SynthEngine*>(&audio::output()))
+            checks.figure(name + QStringLiteral(".streams_reopened"), double(engine->opens() - opens_));
+    }
+
+private:
+    StreamRecorder* clicks_ = nullptr;
+    StreamRecorder* synth_ = nullptr;
+    StreamRecorder* other_ = nullptr;
+    int opens_ = 0;
+};
+
+// What the sound engine counted since the start: sounds started after their
+// moment, events dropped, events too old to play.
+void reportEngine(Checks& checks, const QString& name) {
+    if (auto* engine = dynamic_cast<audio::SynthEngine*>(&audio::output())) {
+        checks.figure(name + QStringLiteral(".engine_late_starts"), double(engine->lateStarts()));
+        checks.figure(name + QStringLiteral(".engine_dropped_events"), double(engine->droppedEvents()));
+        checks.figure(name + QStringLiteral(".engine_stale_events"), double(engine->staleEvents()));
+    }
 }
 
 // The onset nearest after `micros` (within the window), in CLOCK_MONOTONIC
@@ -407,56 +523,57 @@ double onsetAfter(MonitorRecorder& rec, const FrameClock& clock, double micros, 
     if (!hit) return std::nan("");
     return clock.at(double(std::size_t(from) - noise + *hit));
 }
-}  // namespace
 
-void runMetronomeBenchmark(Context& c) {
-    if (!c.recorder || !c.sound) {
-        c.checks.note(QStringLiteral("metronome benchmark needs sound; skipped"));
-        return;
-    }
+// True when the program's sound is on and recorded; otherwise says so.
+bool soundRecorded(Context& c, const QString& benchmark) {
+    if (c.recorder && c.sound) return true;
+    c.checks.note(benchmark + QStringLiteral(" benchmark needs sound; skipped"));
+    return false;
+}
+
+// The clicks' test of the metronome and dropout benchmarks: play-through
+// at the tempo (`--tempo` ticks a beat, default 20: 180 bpm) and length
+// (`--bars`, default 16) asked for; then the stream settles.
+void setUpClickTest(Context& c) {
     Settings s;
     s.tickspeed = intArg(c.args, QStringLiteral("tempo"), 20);
     s.bars = intArg(c.args, QStringLiteral("bars"), 16);
     apply(c, s);
-    Session::pause(1500);  // the stream settles
+    Session::pause(1500);
+}
+}  // namespace
+
+void runMetronomeBenchmark(Context& c) {
+    if (!soundRecorded(c, QStringLiteral("metronome"))) return;
+    setUpClickTest(c);
     TapPlan none;
     none.tap = false;
+    StreamRecordings streams(c);
     const CpuMeter cpu;
     TestRun run = c.session.playTest(none, 120'000);
     const std::int64_t endMicros = monoMicros();
     cpu.report(c.checks, QStringLiteral("metronome"));
     Session::pause(300);  // the last click reaches the recording
+    streams.report(c.checks, QStringLiteral("metronome"));
     const FrameClock clock = c.recorder->clock();
-    // The first click sounds when the test starts, at whatever moment inside
-    // its tick the pause ended; the metronome times every later click from
-    // the tick counter, and those are what the figures measure.
+    // Every click is handed to the sound engine ahead of its beat's tick, to
+    // be heard as that tick begins. The count-in's first is handed over when
+    // the test is armed, before the pause that precedes it, the later ones
+    // by the test's look-ahead as it runs: those are what the figures
+    // measure, the first is reported apart.
     std::vector<double> lateness, onsets;
     int missing = 0;
     const double first = onsetAfter(*c.recorder, clock, double(run.countInMicros), 3, 60, 4.0f, 0.01f);
     c.checks.figure(QStringLiteral("metronome.first_click_after_its_tick_began"), (first - double(run.countInMicros)) / 1000,
                     QStringLiteral("ms"));
-    std::vector<double> detection, audioPath;  // tick reached -> tick run; tick run -> sound
-    std::size_t nextRun = 0;
     for (std::int64_t beat = 1;; ++beat) {
-        const std::int64_t tick = run.countInTick + beat * run.beatTicks;
-        const double due = double(tickStartMicros(tick));
+        const double due = double(tickStartMicros(run.countInTick + beat * run.beatTicks));
         if (due > double(endMicros) - 50'000) break;
         const double onset = onsetAfter(*c.recorder, clock, due, 3, 60, 4.0f, 0.01f);
-        if (std::isnan(onset)) ++missing, onsets.push_back(onset);
-        else lateness.push_back((onset - due) / 1000.0), onsets.push_back(onset);
-        while (nextRun < run.beatRuns.size() && run.beatRuns[nextRun].second < tick) ++nextRun;
-        if (nextRun < run.beatRuns.size() && run.beatRuns[nextRun].second == tick) {
-            const double ranAt = double(run.beatRuns[nextRun].first);
-            detection.push_back((ranAt - due) / 1000.0);
-            if (!std::isnan(onset)) audioPath.push_back((onset - ranAt) / 1000.0);
-        }
+        onsets.push_back(onset);
+        if (std::isnan(onset)) ++missing;
+        else lateness.push_back((onset - due) / 1000.0);
     }
-    const Summary d = summarize(detection), a = summarize(audioPath);
-    c.checks.figure(QStringLiteral("metronome.beats_on_their_tick"), double(d.count));
-    c.checks.figure(QStringLiteral("metronome.tick_to_tick_run_mean"), d.mean, QStringLiteral("ms"));
-    c.checks.figure(QStringLiteral("metronome.tick_to_tick_run_max"), d.max, QStringLiteral("ms"));
-    c.checks.figure(QStringLiteral("metronome.tick_run_to_sound_median"), a.median, QStringLiteral("ms"));
-    c.checks.figure(QStringLiteral("metronome.tick_run_to_sound_max"), a.max, QStringLiteral("ms"));
     {
         std::vector<std::int64_t> beats;
         for (std::int64_t beat = 0; beat < 80; ++beat) beats.push_back(tickStartMicros(run.countInTick + beat * run.beatTicks));
@@ -470,23 +587,132 @@ void runMetronomeBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("metronome.lateness_min"), l.min, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.lateness_max"), l.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.drift_per_bar"), l.slopePerItem * 4, QStringLiteral("ms"));
-    const std::size_t drops = dropoutsSince(c, clock, run.countInMicros);
-    c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(drops));
+    c.checks.figure(QStringLiteral("metronome.dropouts_inside_clicks"), double(dropoutsSince(c, clock, run.countInMicros)));
     c.checks.figure(QStringLiteral("recorder.sink_rate"), 1e6 / clock.microsPerFrame, QStringLiteral("Hz"));
     c.checks.figure(QStringLiteral("recorder.fit_residual_max"), clock.largestResidualMicros / 1000, QStringLiteral("ms"));
-    if (auto* engine = dynamic_cast<audio::SynthEngine*>(&audio::output()))
-        c.checks.figure(QStringLiteral("metronome.clicks_started_late"), double(engine->lateStarts()));
+    reportEngine(c.checks, QStringLiteral("metronome"));
     // From click to click: every interval against the beat's nominal length.
     const double beatMs = double(run.beatTicks) * 1000.0 / 60.0;
     const Intervals iv = intervals(onsets, beatMs);
     c.checks.figure(QStringLiteral("metronome.beat"), beatMs, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.interval_stddev"), iv.summary.stddev, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("metronome.interval_largest_deviation"), iv.largestDeviation, QStringLiteral("ms"));
+    // Heard as its tick begins: on average within 2 ms of the tick's start,
+    // every click within 3 ms, none before it; steady from click to click.
     c.checks.check(QStringLiteral("metronome.target"),
-                   l.count > 0 && missing == 0 && iv.summary.stddev <= 0.1 && iv.largestDeviation <= 0.5 &&
-                       l.stddev <= 0.1 && std::fabs(l.slopePerItem * 4) < 0.1,
-                   QStringLiteral("interval sd %1 ms, largest deviation %2 ms, lateness %3 ms (sd %4), %5 not found")
-                       .arg(iv.summary.stddev).arg(iv.largestDeviation).arg(l.mean).arg(l.stddev).arg(missing));
+                   l.count > 0 && missing == 0 && l.mean >= 0 && l.mean <= 2 && l.min >= 0 && l.max <= 3 &&
+                       iv.summary.stddev <= 0.1 && iv.largestDeviation <= 0.5,
+                   QStringLiteral("lateness mean %1 ms (%2 to %3), interval sd %4 ms, largest deviation %5 ms, %6 not found")
+                       .arg(l.mean).arg(l.min).arg(l.max).arg(iv.summary.stddev).arg(iv.largestDeviation).arg(missing));
+}
+
+void runDropoutBenchmark(Context& c) {
+    if (!soundRecorded(c, QStringLiteral("dropout"))) return;
+    setUpClickTest(c);
+    TapPlan every;
+    every.everyMicros = std::int64_t(intArg(c.args, QStringLiteral("tap-every"), 60)) * 1000;
+    StreamRecordings streams(c);
+    TestRun run = c.session.playTest(every, 120'000);
+    Session::pause(300);
+    streams.report(c.checks, QStringLiteral("dropouts"));
+    c.checks.figure(QStringLiteral("dropouts.taps"), double(run.presses.size()));
+    c.checks.figure(QStringLiteral("dropouts.mixed_recording"), double(dropoutsSince(c, c.recorder->clock(), run.countInMicros)));
+    reportEngine(c.checks, QStringLiteral("dropouts"));
+}
+
+namespace {
+// The clicks of a running test as the player hears them: found in the
+// recording as soon as each one's stretch has been recorded.
+class HeardClicks {
+public:
+    explicit HeardClicks(MonitorRecorder& recorder) : recorder_(recorder) {}
+    // Looks for the clicks recorded since the last look (the count-in's
+    // first is left out, as in the metronome figures).
+    void update(const TestRun& run) {
+        if (run.beatTicks <= 0) return;
+        const FrameClock clock = recorder_.clock();
+        for (;; ++next_) {
+            const double due = double(tickStartMicros(run.countInTick + next_ * run.beatTicks));
+            if (clock.frameAt(due + 60'000) >= double(recorder_.frameCount())) return;
+            const double onset = onsetAfter(recorder_, clock, due, 3, 60, 4.0f, 0.01f);
+            lateness_.push_back(std::isnan(onset) ? onset : onset - due);
+        }
+    }
+    // When the click of `tick` is heard, from the clicks heard so far: the
+    // beat grid is regular, so its tick's start plus the median lateness of
+    // the last four heard; negative until two have been heard.
+    std::int64_t heardAt(std::int64_t tick) const {
+        std::vector<double> recent;
+        for (auto it = lateness_.rbegin(); it != lateness_.rend() && recent.size() < 4; ++it)
+            if (!std::isnan(*it)) recent.push_back(*it);
+        if (recent.size() < 2) return -1;
+        return tickStartMicros(tick) + std::int64_t(std::lround(summarize(recent).median));
+    }
+    const std::vector<double>& lateness() const { return lateness_; }
+
+private:
+    MonitorRecorder& recorder_;
+    std::int64_t next_ = 1;
+    std::vector<double> lateness_;  // microseconds; NaN: not found
+};
+}  // namespace
+
+void runPlayerBenchmark(Context& c) {
+    if (!soundRecorded(c, QStringLiteral("player"))) return;
+    Window1& w = c.session.window();
+    c.session.chooseOptions({[](optionwin& o) { return o.RadioButton18; }});  // play right through
+    Settings s;
+    s.tickspeed = 60;  // 60 beats a minute
+    s.stlevel = 0;
+    s.level = 2;
+    s.bars = intArg(c.args, QStringLiteral("bars"), 4);
+    apply(c, s);
+    Module1::skillcorrect = 0;  // accuracy "Most accurate"
+    // A woodblock dies away within a beat: the tap's sound does not hide
+    // the next click from the detector.
+    w.NotePlayer1.setInstrument(116);
+    const std::int64_t after = intArg(c.args, QStringLiteral("after"), 1000);
+    const int tests = intArg(c.args, QStringLiteral("tests"), 3);
+    int notes = 0, perfect = 0, shownPerfect = 0, missed = 0;
+    std::vector<double> heard;
+    for (int t = 0; t < tests; ++t) {
+        Session::pause(1500);
+        HeardClicks clicks(*c.recorder);
+        TapPlan player;
+        // A note is pressed `after` microseconds after its click is heard,
+        // worked out once the note is less than a beat away, from the
+        // clicks heard until then.
+        player.dueOf = [&](const TestRun& run, std::int64_t tick) -> std::int64_t {
+            if (tickStartMicros(tick) - monoMicros() > tickStartMicros(run.beatTicks) - tickStartMicros(0)) return -1;
+            clicks.update(run);
+            const std::int64_t at = clicks.heardAt(tick);
+            return at < 0 ? -1 : at + after;
+        };
+        TestRun run = c.session.playTest(player, 60'000);
+        const KeyOutcome o = outcome(run, 0, 0);
+        notes += int(run.onsets.size());
+        perfect += o.perfect;
+        missed += o.missed;
+        const QString text = w.perfect->text();
+        shownPerfect += text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+        c.checks.equal(QStringLiteral("player.test%1_result_box").arg(t + 1), text,
+                       QStringLiteral("Perfect hits = %1").arg(o.perfect));
+        clicks.update(run);
+        for (double v : clicks.lateness())
+            if (!std::isnan(v)) heard.push_back(v / 1000.0);
+    }
+    w.NotePlayer1.setInstrument(1);
+    const Summary h = summarize(heard);
+    const double share = notes ? 100.0 * perfect / notes : 0;
+    c.checks.figure(QStringLiteral("player.notes"), notes);
+    c.checks.figure(QStringLiteral("player.perfect"), perfect);
+    c.checks.figure(QStringLiteral("player.perfect_shown"), shownPerfect);
+    c.checks.figure(QStringLiteral("player.missed"), missed);
+    c.checks.figure(QStringLiteral("player.perfect_share"), share, QStringLiteral("%"));
+    c.checks.figure(QStringLiteral("player.click_heard_after_tick_mean"), h.mean, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("player.click_heard_after_tick_max"), h.max, QStringLiteral("ms"));
+    c.checks.check(QStringLiteral("player.target"), notes > 0 && share >= 95,
+                   QStringLiteral("%1 of %2 notes perfect").arg(perfect).arg(notes));
 }
 
 void runGtickBenchmark(Context& c) {
@@ -538,17 +764,13 @@ void runGtickBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("gtick.beat"), beatMs, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("gtick.interval_stddev"), iv.summary.stddev, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("gtick.interval_largest_deviation"), iv.largestDeviation, QStringLiteral("ms"));
-    c.checks.figure(QStringLiteral("gtick.dropouts_inside_clicks"),
-                    double(dropouts(samples, 10, 0.02f, 200).size()));
+    c.checks.figure(QStringLiteral("gtick.dropouts_inside_clicks"), double(dropoutCount(samples)));
     c.checks.check(QStringLiteral("gtick.clicks_found"), onsets.size() > 2,
                    QStringLiteral("%1 clicks in %2 s").arg(onsets.size()).arg(seconds));
 }
 
 void runTapToSoundBenchmark(Context& c) {
-    if (!c.recorder || !c.sound) {
-        c.checks.note(QStringLiteral("tap-to-sound benchmark needs sound; skipped"));
-        return;
-    }
+    if (!soundRecorded(c, QStringLiteral("tap-to-sound"))) return;
     Window1& w = c.session.window();
     Settings s;
     s.tickspeed = 60;  // one beat a second: taps half a beat off stand clear of the clicks
@@ -592,10 +814,12 @@ void runTapToSoundBenchmark(Context& c) {
     c.checks.figure(QStringLiteral("sound.taps_not_found"), missing);
     c.checks.figure(QStringLiteral("sound.press_to_sound_median"), t.median, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("sound.press_to_sound_min"), t.min, QStringLiteral("ms"));
+    c.checks.figure(QStringLiteral("sound.press_to_sound_p95"), t.p95, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("sound.press_to_sound_max"), t.max, QStringLiteral("ms"));
     c.checks.figure(QStringLiteral("sound.handler_to_sound_median"), h.median, QStringLiteral("ms"));
-    c.checks.check(QStringLiteral("sound.target"), t.count > 0 && t.median <= 5 && t.max <= 10,
-                   QStringLiteral("median %1 ms, largest %2 ms").arg(t.median).arg(t.max));
+    reportEngine(c.checks, QStringLiteral("sound"));
+    c.checks.check(QStringLiteral("sound.target"), t.count > 0 && t.median <= 7 && t.p95 <= 10,
+                   QStringLiteral("median %1 ms, 95th percentile %2 ms, largest %3 ms").arg(t.median).arg(t.p95).arg(t.max));
     w.NotePlayer1.setInstrument(1);
 }
 

@@ -23,6 +23,10 @@ void runRestartCheck(Context& c);
 void runTapBenchmark(Context& c);
 void runMetronomeBenchmark(Context& c);
 void runTapToSoundBenchmark(Context& c);
+// Dropouts of each of the program's streams in a test tapped at a fixed rate.
+void runDropoutBenchmark(Context& c);
+// A player pressing with every click heard: how many notes score perfect.
+void runPlayerBenchmark(Context& c);
 // gtick, Debian's desktop metronome, on the same null sink: its click
 // intervals, dropouts and CPU, measured as the metronome benchmark measures ours.
 void runGtickBenchmark(Context& c);

@@ -104,17 +104,6 @@ bool Session::open() {
         return swallowed;
     };
 
-    // See which runs of the test tick count a beat.
-    auto tick = w.Timer1.Action;
-    w.Timer1.Action = [this, tick] {
-        const std::int64_t micros = monoMicros();
-        const std::int64_t ticks = platform::TickCount();
-        const auto metcount = Module1::metcount;
-        const auto barStart = Module1::startruntime;
-        if (tick) tick();
-        if (Module1::metcount != metcount || Module1::startruntime != barStart) beatRuns_.emplace_back(micros, ticks);
-    };
-
     // The first key a Qt program gets sets up its keyboard handling, which
     // holds the event loop up for several milliseconds: press one while no
     // test runs (the tap handler lets it pass), as a player's hand on the
@@ -187,7 +176,6 @@ TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
     Window1& w = *window_;
     TestRun run;
     seen_.clear();
-    beatRuns_.clear();
     if (keys_) keys_->clearSent();
     click(w.BevelButton1);
     if (!checks_.check(QStringLiteral("test.armed"), waitUntil([&] { return w.prestarttimer.Enabled(); }, 2000)))
@@ -202,16 +190,23 @@ TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
 
     std::uniform_int_distribution<int> phase(0, 16'666);
     int scheduled = 0;
+    std::int64_t nextEvery = tickStartMicros(run.countInTick + run.barlen);
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!plan.tap || !keys_) return;
+        if (plan.everyMicros > 0) {
+            for (; nextEvery <= monoMicros() + 200'000; nextEvery += plan.everyMicros) keys_->schedule(scheduled++, nextEvery);
+            return;
+        }
         const auto& table = w.notelist->table();
         for (; scheduled < table.RowCount(); ++scheduled) {
             const auto onset = platform::truncToInt(platform::Val(table.Cell(scheduled, 0)));
             const int error = plan.errorOf ? plan.errorOf(scheduled) : plan.errorTicks;
-            const std::int64_t due = tickStartMicros(absoluteTick(run, onset) + error) +
-                                     (plan.phaseMicros >= 0 ? plan.phaseMicros : phase(random_));
+            const std::int64_t tick = absoluteTick(run, onset) + error;
+            const std::int64_t due = plan.dueOf ? plan.dueOf(run, tick)
+                                                : tickStartMicros(tick) + (plan.phaseMicros >= 0 ? plan.phaseMicros : phase(random_));
+            if (due < 0) break;
             keys_->schedule(scheduled, due);
         }
     });
@@ -235,7 +230,6 @@ TestRun Session::playTest(const TapPlan& plan, int timeoutMs) {
         keys_->clearPending();
     }
     run.keys = seen_;
-    run.beatRuns = beatRuns_;
     const auto& table = w.notelist->table();
     for (int r = 0; r < table.RowCount(); ++r) {
         run.onsets.push_back(platform::truncToInt(platform::Val(table.Cell(r, 0))));

@@ -35,6 +35,8 @@ private:
     int failures_ = 0;
 };
 
+struct TestRun;
+
 // How the player taps: every written note at its written time plus an error
 // (whole ticks), at a point inside the tick (microseconds after its start;
 // negative: a random point).
@@ -43,6 +45,13 @@ struct TapPlan {
     int errorTicks = 0;
     int phaseMicros = 8333;
     std::function<int(std::int64_t row)> errorOf;  // overrides errorTicks when set
+    // Overrides the moment inside the tick: the CLOCK_MONOTONIC microsecond
+    // to press at for a note written at `tick` (plus the error); negative
+    // while it is not known yet (asked again at the next look, every 10 ms).
+    std::function<std::int64_t(const TestRun& run, std::int64_t tick)> dueOf;
+    // Above 0: a press every this many microseconds from the first bar to
+    // the end, whatever is written.
+    std::int64_t everyMicros = 0;
 };
 
 // One key press as the program saw it.
@@ -61,9 +70,6 @@ struct TestRun {
     std::int64_t beatTicks = 0;
     bool listenplay = false;
     std::vector<SeenKey> keys;
-    // CLOCK_MONOTONIC at the start of each run of the test tick that counted
-    // a beat (and so played its click), with the tick count then.
-    std::vector<std::pair<std::int64_t, std::int64_t>> beatRuns;
     std::vector<KeySender::Press> presses;
     // Answer key at the end: columns 0 and 1 of every row.
     std::vector<std::int64_t> onsets;
@@ -103,7 +109,6 @@ private:
     MonitorRecorder* recorder_;
     std::unique_ptr<Window1> window_;
     std::vector<SeenKey> seen_;
-    std::vector<std::pair<std::int64_t, std::int64_t>> beatRuns_;
     std::mt19937 random_{20261218};
     int shots_ = 0;
 };

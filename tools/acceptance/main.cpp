@@ -2,7 +2,8 @@
 // clock, under an X server, with XTest key presses and (when a PulseAudio
 // server is reachable) its sound recorded from the null sink's monitor.
 //
-//   beatlark-acceptance scenario | restart | bench-taps | bench-metronome | bench-sound | bench-gtick | bench
+//   beatlark-acceptance scenario | restart | bench-taps | bench-metronome | bench-sound | bench-gtick |
+//                       bench-dropouts | bench-player | bench
 //
 // Prints CHECK, FIGURE and NOTE lines; exits 1 when a check failed, 77 when
 // there is no X display to run on. Run it through run-headless.sh, which
@@ -22,7 +23,7 @@
 int main(int argc, char** argv) {
     using namespace acceptance;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s scenario|restart|bench-taps|bench-metronome|bench-sound|bench\n", argv[0]);
+        std::fprintf(stderr, "usage: %s scenario|restart|bench-taps|bench-metronome|bench-sound|bench-gtick|bench-dropouts|bench-player|bench\n", argv[0]);
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     else if (mode == QLatin1String("bench-metronome")) runMetronomeBenchmark(c);
     else if (mode == QLatin1String("bench-sound")) runTapToSoundBenchmark(c);
     else if (mode == QLatin1String("bench-gtick")) runGtickBenchmark(c);
+    else if (mode == QLatin1String("bench-dropouts")) runDropoutBenchmark(c);
+    else if (mode == QLatin1String("bench-player")) runPlayerBenchmark(c);
     else if (mode == QLatin1String("bench")) {
         runMetronomeBenchmark(c);
         runTapToSoundBenchmark(c);
