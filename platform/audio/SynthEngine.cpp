@@ -79,7 +79,10 @@ public:
         if (!hasFont_) return true;
         if (!gate_.tryRender()) return false;
         switch (e.kind) {
-        case SoundEvent::Kind::NoteOn: fluid_synth_noteon(synth_, kChannel, e.note, e.velocity); break;
+        case SoundEvent::Kind::NoteOn:
+            fluid_synth_noteon(synth_, kChannel, e.note, e.velocity);
+            quiet_ = false;
+            break;
         case SoundEvent::Kind::NoteOff: fluid_synth_noteoff(synth_, kChannel, e.note); break;
         case SoundEvent::Kind::AllNotesOff: fluid_synth_all_notes_off(synth_, kChannel); break;
         default: break;
@@ -88,7 +91,9 @@ public:
         return true;
     }
     void renderSpan(float* left, float* right, int frames) noexcept {
-        if (!hasFont_ || frames <= 0) return;
+        // With no voice sounding the synthesizer would only render silence
+        // into buffers that are silent already.
+        if (!hasFont_ || frames <= 0 || quiet_) return;
         float* out[2] = {left, right};
         fluid_synth_process(synth_, frames, 0, nullptr, 2, out);
     }
@@ -98,8 +103,10 @@ public:
     // to tell when the stream may rest.
     void publishVoices() noexcept {
         if (!hasFont_ || !gate_.tryRender()) return;
-        voices_.store(fluid_synth_get_active_voice_count(synth_), std::memory_order_relaxed);
+        const int voices = fluid_synth_get_active_voice_count(synth_);
         gate_.endRender();
+        voices_.store(voices, std::memory_order_relaxed);
+        quiet_ = voices == 0;
     }
     int voices() const noexcept { return voices_.load(std::memory_order_relaxed); }
 
@@ -108,6 +115,7 @@ private:
     bool hasFont_;
     NoteGate& gate_;
     std::atomic<int> voices_{0};
+    bool quiet_ = false;  // render thread: no voice sounded at the end of the last buffer and none started since
 };
 
 // Renders one stream: its frames, its clock, the parts that play on it
