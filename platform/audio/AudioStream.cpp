@@ -55,19 +55,19 @@ namespace {
 // of its own.
 class FluidStream final : public AudioStream {
 public:
-    FluidStream(const StreamSpec& spec, Renderer& renderer) : spec_(spec), renderer_(renderer) {}
+    FluidStream(const StreamSettings& settings, Renderer& renderer) : settings_(settings), renderer_(renderer) {}
     ~FluidStream() override {
         if (driver_) delete_fluid_audio_driver(driver_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (fluid_) delete_fluid_settings(fluid_);
     }
     bool open() {
-        settings_ = new_fluid_settings();
-        if (!settings_) return false;
-        fluid_settings_setstr(settings_, "audio.driver", spec_.backend.c_str());
-        fluid_settings_setnum(settings_, "synth.sample-rate", spec_.rate);
-        fluid_settings_setint(settings_, "audio.period-size", spec_.periodFrames);
-        fluid_settings_setint(settings_, "audio.periods", spec_.periods);
-        driver_ = new_fluid_audio_driver2(settings_, &FluidStream::callback, this);
+        fluid_ = new_fluid_settings();
+        if (!fluid_) return false;
+        fluid_settings_setstr(fluid_, "audio.driver", settings_.backend.c_str());
+        fluid_settings_setnum(fluid_, "synth.sample-rate", settings_.rate);
+        fluid_settings_setint(fluid_, "audio.period-size", settings_.periodFrames);
+        fluid_settings_setint(fluid_, "audio.periods", settings_.periods);
+        driver_ = new_fluid_audio_driver2(fluid_, &FluidStream::callback, this);
         return driver_ != nullptr;
     }
 
@@ -78,13 +78,13 @@ private:
         raiseOwnPriority();
         std::fill_n(out[0], len, 0.f);
         std::fill_n(out[1], len, 0.f);
-        self->renderer_.render(out[0], out[1], len, self->spec_.nominalLeadMicros());
+        self->renderer_.render(out[0], out[1], len, self->settings_.nominalLeadMicros());
         self->renderer_.takeFlush();  // the driver keeps only its own periods: nothing further to drop
         return FLUID_OK;
     }
-    StreamSpec spec_;
+    StreamSettings settings_;
     Renderer& renderer_;
-    fluid_settings_t* settings_ = nullptr;
+    fluid_settings_t* fluid_ = nullptr;  // the driver's own FluidSynth settings
     fluid_audio_driver_t* driver_ = nullptr;
 };
 
@@ -95,8 +95,8 @@ private:
 // of every buffer is the stream's own latency report.
 class PulseStream final : public AudioStream {
 public:
-    PulseStream(const StreamSpec& spec, Renderer& renderer)
-        : spec_(spec), renderer_(renderer), interleaved_(2 * std::size_t(std::max(spec.periodFrames, 4096))) {}
+    PulseStream(const StreamSettings& settings, Renderer& renderer)
+        : settings_(settings), renderer_(renderer), interleaved_(2 * std::size_t(std::max(settings.periodFrames, 4096))) {}
     ~PulseStream() override {
         if (!loop_) return;
         pa_threaded_mainloop_lock(loop_);
@@ -120,7 +120,7 @@ public:
         if (!loop_) return false;
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
-        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), spec_.name.c_str(), props);
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), settings_.name.c_str(), props);
         pa_proplist_free(props);
         if (!context_) return false;
         pa_context_set_state_callback(context_, &PulseStream::contextChanged, this);
@@ -132,19 +132,19 @@ public:
         }
         bool ok = waitContext();
         if (ok) {
-            const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(spec_.rate), 2};
-            stream_ = pa_stream_new(context_, spec_.name.c_str(), &format, nullptr);
+            const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(settings_.rate), 2};
+            stream_ = pa_stream_new(context_, settings_.name.c_str(), &format, nullptr);
             ok = stream_ != nullptr;
         }
         if (ok) {
             const std::uint32_t frameBytes = 2 * sizeof(float);
             pa_buffer_attr attr{};
             attr.maxlength = std::uint32_t(-1);
-            attr.tlength = std::uint32_t(spec_.periodFrames * std::max(spec_.periods, 2)) * frameBytes;
+            attr.tlength = std::uint32_t(settings_.periodFrames * std::max(settings_.periods, 2)) * frameBytes;
             // No pre-buffering: after an underrun the server plays on at
             // once, and the stream keeps its timeline.
             attr.prebuf = 0;
-            attr.minreq = std::uint32_t(spec_.periodFrames) * frameBytes;
+            attr.minreq = std::uint32_t(settings_.periodFrames) * frameBytes;
             attr.fragsize = std::uint32_t(-1);
             pa_stream_set_state_callback(stream_, &PulseStream::streamChanged, this);
             pa_stream_set_write_callback(stream_, &PulseStream::write, this);
@@ -195,8 +195,8 @@ private:
         int negative = 0;
         const std::int64_t reported = pa_stream_get_latency(s, &latency, &negative) == 0 && !negative
                                           ? std::int64_t(latency)
-                                          : spec_.nominalLeadMicros();
-        return std::max<std::int64_t>(reported - spec_.heardEarlierMicros, 1);
+                                          : settings_.nominalLeadMicros();
+        return std::max<std::int64_t>(reported - settings_.heardEarlierMicros, 1);
     }
     // The client library's thread, when the server has room for `bytes`.
     static void write(pa_stream* s, std::size_t bytes, void* data) {
@@ -207,7 +207,7 @@ private:
         while (bytes >= frameBytes) {
             const int frames = int(std::min(bytes / frameBytes, room));
             renderInterleaved(self->renderer_, self->scratch_, self->interleaved_.data(), frames, self->lead(s),
-                              self->spec_.rate);
+                              self->settings_.rate);
             // Cancelled sounds may already sit in the server's buffer: it
             // drops everything not yet played, and this buffer follows.
             if (self->renderer_.takeFlush()) pa_operation_unref(pa_stream_flush(s, nullptr, nullptr));
@@ -217,7 +217,7 @@ private:
             bytes -= std::size_t(frames) * frameBytes;
         }
     }
-    StreamSpec spec_;
+    StreamSettings settings_;
     Renderer& renderer_;
     RenderScratch scratch_;
     std::vector<float> interleaved_;
@@ -260,7 +260,7 @@ struct SdlApi {
 
 class SdlStream final : public AudioStream {
 public:
-    SdlStream(const StreamSpec& spec, Renderer& renderer) : spec_(spec), renderer_(renderer) {}
+    SdlStream(const StreamSettings& settings, Renderer& renderer) : settings_(settings), renderer_(renderer) {}
     ~SdlStream() override {
         if (device_) {
             sdl_.pauseAudioDevice(device_, 1);
@@ -283,9 +283,9 @@ public:
             startedHere_ = true;
         }
         int frames = 1;
-        while (frames < spec_.periodFrames) frames *= 2;  // SDL wants a power of two
+        while (frames < settings_.periodFrames) frames *= 2;  // SDL wants a power of two
         SDL_AudioSpec want{};
-        want.freq = spec_.rate;
+        want.freq = settings_.rate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = static_cast<Uint16>(frames);
@@ -293,7 +293,7 @@ public:
         want.userdata = this;
         SDL_AudioSpec got{};
         // Set before the device exists: its thread reads it from the first buffer.
-        lead_ = 2 * std::int64_t(frames) * 1'000'000 / spec_.rate;
+        lead_ = 2 * std::int64_t(frames) * 1'000'000 / settings_.rate;
         // No changes allowed: SDL converts, so the callback sees our format.
         device_ = sdl_.openAudioDevice(nullptr, 0, &want, &got, 0);
         if (!device_) return false;
@@ -307,14 +307,14 @@ private:
         auto* self = static_cast<SdlStream*>(data);
         raiseOwnPriority();
         renderInterleaved(self->renderer_, self->scratch_, reinterpret_cast<float*>(stream),
-                          bytes / int(2 * sizeof(float)), self->lead_, self->spec_.rate);
+                          bytes / int(2 * sizeof(float)), self->lead_, self->settings_.rate);
         self->renderer_.takeFlush();  // SDL keeps only its own buffer: nothing further to drop
     }
     // The thread that opens and closes streams only.
     static inline int openDevices_ = 0;
     static inline bool startedHere_ = false;
     SdlApi sdl_;
-    StreamSpec spec_;
+    StreamSettings settings_;
     Renderer& renderer_;
     RenderScratch scratch_;
     std::int64_t lead_ = 0;
@@ -322,26 +322,26 @@ private:
 };
 
 template <typename Stream>
-std::unique_ptr<AudioStream> opened(const StreamSpec& spec, Renderer& renderer) {
-    auto stream = std::make_unique<Stream>(spec, renderer);
+std::unique_ptr<AudioStream> opened(const StreamSettings& settings, Renderer& renderer) {
+    auto stream = std::make_unique<Stream>(settings, renderer);
     if (stream->open()) return stream;
     return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<AudioStream> openStream(const StreamSpec& spec, Renderer& renderer) {
-    if (spec.backend == "sdl2") return opened<SdlStream>(spec, renderer);
+std::unique_ptr<AudioStream> openStream(const StreamSettings& settings, Renderer& renderer) {
+    if (settings.backend == "sdl2") return opened<SdlStream>(settings, renderer);
 #ifdef BEATLARK_HAVE_PULSE
-    if (spec.backend == "pulseaudio") return opened<PulseStream>(spec, renderer);
+    if (settings.backend == "pulseaudio") return opened<PulseStream>(settings, renderer);
 #endif
 #ifdef BEATLARK_HAVE_ALSA
     // ALSA decides once per process whether its default device is the sound
     // server; read its configuration afresh so each attempt sees the present.
-    if (spec.backend == "alsa") snd_config_update_free_global();
+    if (settings.backend == "alsa") snd_config_update_free_global();
 #endif
-    if (spec.backend != "alsa") return nullptr;
-    return opened<FluidStream>(spec, renderer);
+    if (settings.backend != "alsa") return nullptr;
+    return opened<FluidStream>(settings, renderer);
 }
 
 }  // namespace audio

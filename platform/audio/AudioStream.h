@@ -9,7 +9,7 @@
 
 namespace audio {
 
-struct StreamSpec {
+struct StreamSettings {
     std::string backend = "pulseaudio";  // "pulseaudio", "alsa" or "sdl2"
     std::string name = "Beatlark";       // the stream's name in the sound server
     int rate = 44100;
@@ -46,9 +46,9 @@ protected:
     std::atomic<bool> lost_{false};
 };
 
-// Opens a stream through the spec's backend; nullptr when the backend has
+// Opens a stream through its settings' backend; nullptr when the backend has
 // no device or is not available.
-std::unique_ptr<AudioStream> openStream(const StreamSpec& spec, Renderer& renderer);
+std::unique_ptr<AudioStream> openStream(const StreamSettings& settings, Renderer& renderer);
 
 // The one render step of every backend: renders `frames` frames through
 // `renderer` into `out`, interleaved stereo, in parts as large as the

@@ -253,21 +253,21 @@ std::int64_t SynthEngine::now() const {
 bool SynthEngine::openStreams() {
     for (std::size_t i = 0; i < config_.backends.size(); ++i) {
         const std::int64_t earlier = config_.backends[i] == "pulseaudio" ? config_.pulseHeardEarlierMicros : 0;
-        const StreamSpec longSpec{config_.backends[i], "Beatlark clicks", kEngineRate, config_.longPeriod,
+        const StreamSettings longSettings{config_.backends[i], "Beatlark clicks", kEngineRate, config_.longPeriod,
                                   config_.longPeriods, earlier};
-        const StreamSpec shortSpec{config_.backends[i], "Beatlark", kEngineRate, config_.shortPeriod,
+        const StreamSettings shortSettings{config_.backends[i], "Beatlark", kEngineRate, config_.shortPeriod,
                                    config_.shortPeriods, earlier};
         longRenderer_->reset(true);
-        longStream_ = openStream(longSpec, *longRenderer_);
+        longStream_ = openStream(longSettings, *longRenderer_);
         // Without a stream of their own the clicks play on the short one.
         shortRenderer_->reset(!longStream_);
-        shortStream_ = openStream(shortSpec, *shortRenderer_);
+        shortStream_ = openStream(shortSettings, *shortRenderer_);
         if (!shortStream_ && longStream_) {
             // A device that takes one stream only (an ALSA card, SDL's
             // dummy driver): the short one carries the clicks too.
             longStream_.reset();
             shortRenderer_->reset(true);
-            shortStream_ = openStream(shortSpec, *shortRenderer_);
+            shortStream_ = openStream(shortSettings, *shortRenderer_);
         }
         if (!shortStream_) continue;
         clipsApart_.store(longStream_ != nullptr, std::memory_order_release);
