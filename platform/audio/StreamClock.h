@@ -85,8 +85,6 @@ public:
         const double f = (double(micros) - lead_ - origin_) / slope_;
         return std::int64_t(f >= 0 ? f + 0.5 : f - 0.5);
     }
-    // How long after the line a frame is heard (0 offline).
-    double leadMicros() const noexcept { return lead_; }
 
 private:
     struct Point {
