@@ -122,6 +122,16 @@ void queueReplaySounds(Window1& w) {
         });
 }
 
+void soundDueRow(Window1& w, std::optional<int> note) {
+    if (w.rowsqueued <= w.lastnotesounded) {
+        w.NotePlayer1.allNotesOff();
+        if (note) w.NotePlayer1.PlayNote(*note, 120);
+        w.lastnotedue = platform::scheduler().nowMicros();
+        w.rowsqueued = w.lastnotesounded + 1;
+    }
+    w.lastnotesounded += 1;
+}
+
 void cancelPlannedSounds(Window1& w) {
     w.metronome.stop();
     audio::output().cancelScheduled();

@@ -11,6 +11,7 @@
 // turns, labels, the score) is unchanged; only the sounding moves ahead.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class Window1;
@@ -71,6 +72,11 @@ void queueReplaySounds(Window1& w);
 // `tick` is heard: when the tick begins, but at least one run (10 ms) after
 // the note before it, as the tick sounds at most one row a run.
 std::int64_t noteDue(Window1& w, Integer tick);
+
+// The tick's own step has found row w.lastnotesounded due and moves past
+// it: a row handed over ahead is heard at its tick already; one that was
+// not (written too late for that) sounds now, `note` (nullopt: nothing).
+void soundDueRow(Window1& w, std::optional<int> note);
 
 // Ends the plan and drops every sound handed over that has not been heard
 // (a stop, the end of a test or of a replay).

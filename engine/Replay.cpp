@@ -40,14 +40,7 @@ void Window1::replaytimer_Action() {
     // next runs.
     const Integer due = replayts(platform::truncToInt(platform::Val(key.Cell(row, 1))));
     if (platform::TickCount() - continuoustime >= due) {
-        // Handed over ahead, it is heard at its tick; otherwise it sounds now.
-        if (rowsqueued <= lastnotesounded) {
-            NotePlayer1.allNotesOff();
-            if (auto note = scoring::rowNote(key, row)) NotePlayer1.PlayNote(*note, 120);
-            lastnotedue = platform::scheduler().nowMicros();
-            rowsqueued = lastnotesounded + 1;
-        }
-        lastnotesounded += 1;
+        engine::soundDueRow(*this, scoring::rowNote(key, row));
     }
 
     const Integer beat = replaymetts(60);

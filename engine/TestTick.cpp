@@ -36,16 +36,9 @@ void soundListeningBar(Window1& w) {
     const Integer pitch = platform::truncToInt(platform::Val(key.Cell(row, 3)));
     if (pitch < 0 || pitch >= Integer(Module1::midinote.size()))
         throw platform::OutOfBoundsException("pitch index out of range");
-    // A row handed over ahead is heard at its tick. One that was written
-    // too late for that (the bar's first notes, drawn at the page turn in
-    // the tick they are due) sounds at once.
-    if (w.rowsqueued <= w.lastnotesounded) {
-        w.NotePlayer1.allNotesOff();
-        w.NotePlayer1.PlayNote(int(Module1::midinote[std::size_t(pitch)]), 120);
-        w.lastnotedue = platform::scheduler().nowMicros();
-        w.rowsqueued = w.lastnotesounded + 1;
-    }
-    w.lastnotesounded += 1;
+    // The bar's first notes, drawn at the page turn in the tick they are
+    // due, were written too late to be handed over: they sound at once.
+    engine::soundDueRow(w, int(Module1::midinote[std::size_t(pitch)]));
 }
 
 void endTest(Window1& w) {
