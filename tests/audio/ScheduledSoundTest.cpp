@@ -170,34 +170,36 @@ TEST_F(ScheduledNote, NotesAreHeardAtTheirMomentsWithinASynthesizerBlock) {
     EXPECT_EQ(s->engine->lateStarts(), 0);
 }
 
-TEST_F(ScheduledNote, ACancelledNoteNeverStarts) {
-    // A stop cancels what was handed over: a start still waiting for its
-    // moment must not sound after it; a tap's all-notes-off does not cancel.
+TEST_F(ScheduledNote, ACancelDropsAQueuedNoteAndAnAllNotesOffNowDoesNot) {
+    // A note is handed over for 50 ms; 2 buffers later comes a cancel (a
+    // stop: the note must never start, a later one still does) or an
+    // all-notes-off at once (a tap: the queued note is still to come).
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> act;
+        bool heardAtItsMoment;
+    };
     const std::int64_t due = kStart + 50'000;
-    int buffer = 0;
-    const auto out = s->run(400, [&](Engine& e, std::int64_t) {
-        if (buffer == 10) e.playNoteAt(76, 120, due);
-        if (buffer == 12) e.cancelScheduled();
-        if (buffer == 300) e.playNoteAt(76, 120, due + 500'000);  // a later start sounds again
-        ++buffer;
-    });
-    const auto found = audio::onsets(out, 0.01f, 2000);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_GT(found[0], std::size_t(300 * kBuffer));
-}
-
-TEST_F(ScheduledNote, AnAllNotesOffNowLeavesTheQueuedNotesToCome) {
-    const std::int64_t due = kStart + 50'000;
-    int buffer = 0;
-    const auto out = s->run(400, [&](Engine& e, std::int64_t) {
-        if (buffer == 10) e.playNoteAt(76, 120, due);
-        if (buffer == 12) e.allNotesOff();
-        ++buffer;
-    });
-    const auto found = audio::onsets(out, 0.01f, 2000);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_GE(double(found[0]), double(frameOf(due)) - 2);
-    EXPECT_LE(double(found[0]), double(frameOf(due)) + kAttackFrames);
+    for (const Case& c : {Case{"cancel", [](Engine& e) { e.cancelScheduled(); }, false},
+                          Case{"all notes off", [](Engine& e) { e.allNotesOff(); }, true}}) {
+        SCOPED_TRACE(c.what);
+        JitteryStream stream(true);
+        stream.engine->selectInstrument(116);
+        int buffer = 0;
+        const auto out = stream.run(400, [&](Engine& e, std::int64_t) {
+            if (buffer == 10) e.playNoteAt(76, 120, due);
+            if (buffer == 12) c.act(e);
+            if (buffer == 300) e.playNoteAt(76, 120, due + 500'000);  // a later start
+            ++buffer;
+        });
+        const auto found = audio::onsets(out, 0.01f, 2000);
+        ASSERT_EQ(found.size(), c.heardAtItsMoment ? 2u : 1u);
+        if (c.heardAtItsMoment) {
+            EXPECT_GE(double(found[0]), double(frameOf(due)) - 2);
+            EXPECT_LE(double(found[0]), double(frameOf(due)) + kAttackFrames);
+        }
+        EXPECT_GT(found.back(), std::size_t(300 * kBuffer)) << "the later note";
+    }
 }
 
 }  // namespace
